@@ -1,0 +1,24 @@
+# kol_add_test(<source.cpp> LIBS <targets...>)
+# Builds one QTest executable named after the source and registers it with CTest, headless.
+function(kol_add_test source)
+    cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE kol_common kol_testsupport Qt6::Test ${ARG_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+        TIMEOUT 600)
+    if(ARG_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+endfunction()
+
+# kol_add_tests_in_folder(LIBS <targets...>): every tst_*.cpp of the current folder is one test.
+function(kol_add_tests_in_folder)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(t ${tests})
+        kol_add_test(${t} LIBS ${ARG_LIBS})
+    endforeach()
+endfunction()

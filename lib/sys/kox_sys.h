@@ -1,0 +1,85 @@
+#pragma once
+
+// System helpers: messages and start-up, file and folder operations, special folders and shell launch.
+
+#include "DateTime.h"
+#include "Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+class QWidget;
+
+namespace kol {
+
+// ---- Messages and start-up ----------------------------------------------------------------------
+
+int ShowMessageDialog(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext, int left,
+                      int top, const QString &helpFile, int defaultResult);
+int ShowMessageDialog(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext,
+                      int defaultResult);
+void ErrorMessage(const QString &text); // beeps first
+void InfoMessage(const QString &text);
+void InfoMessageFmt(const QString &format, const QVariantList &args);
+void DirectoryNotFoundMessage(const QString &folder);
+QString InternalErrorText(const QString &module, const QString &text);
+// Puts the report on the clipboard, shows it, then raises EAbort.
+[[noreturn]] void InternalError(const QString &module, const QString &text);
+void CopyTextToClipboard(const QString &text);
+void MaximizeForm(QWidget *form);
+void StretchToParent(QWidget *control);
+
+// The module's start-up: forces the short date format "dd.mm.yyyy", then decides whether the program
+// runs on the developer's machine. Called by InitializeLibrary.
+void InitializeKoxSys();
+
+// ---- Files and folders --------------------------------------------------------------------------
+
+// Appends every normal file below folder to list: sub-folders first (depth first), then the folder's
+// own files. Hidden entries, everything that is not a regular file or folder, and ".svn" folders are
+// left out; no folder is entered twice.
+void DateienRekursivToItems(const QString &folder, const QString &mask, QStringList *list, bool clear);
+// Modification time in the 2-second DOS form of the local time; 0 when it cannot be read.
+TDateTime FileDateTime(const QString &path);
+
+// Called now and then while a file is copied (at most about every 20 ms). An exception thrown from it
+// rolls the copy back (the old target stays as it was) and propagates.
+using CopyProgress = std::function<void(qint64 copied, qint64 total)>;
+void SetCopyProgressHandler(CopyProgress handler);
+
+// Copies contents and modification time into a temporary file beside the target and renames it over the
+// target when complete. Raises EFileStreamError on failure; false when nothing was done.
+bool CopyFileKeepDate(const QString &source, const QString &target);
+bool CopyFileTo(const QString &source, const QString &target, bool overwrite);
+bool CreateDirectoryPath(const QString &folder, bool withMessage);
+bool CheckTargetDirectory(const QString &folder, bool withMessage);
+QString FreeTempName(const QString &folder, const QString &extension);
+QString EnsureLeadingDot(const QString &extension);
+bool DirExists(const QString &folder);
+bool DirExistsMsg(const QString &folder, bool withMessage);
+bool FileExistsMsg(const QString &path, bool withMessage);
+bool DeleteFileIfPresent(const QString &path);
+bool PickDirectory(QString &folder);
+
+// ---- Special folders and shell ------------------------------------------------------------------
+
+QString MyDocumentsDirectory();
+QString MyPicturesDirectory();
+QString MyMusicDirectory();
+QString MyVideosDirectory();
+QString AppDataDirectory();
+QString VirtualStoreDirectory();
+QString WindowsDirectory();
+QString TempDirectory(); // the program's own temporary folder, created on use
+QString LocalComputerName();
+bool IsDeveloperMachine();
+
+bool kolDateiStarten(const QString &file, const QString &parameters, const QString &directory, bool showErrors);
+bool ShellOpen(QWidget *owner, const QString &file, const QString &parameters, bool showErrors,
+               const QString &directory);
+QString ShellErrorText(qint32 code);
+
+} // namespace kol
