@@ -49,6 +49,8 @@ TDateTime FileDateTime(const QString &path);
 // rolls the copy back (the old target stays as it was) and propagates.
 using CopyProgress = std::function<void(qint64 copied, qint64 total)>;
 void SetCopyProgressHandler(CopyProgress handler);
+// The least time between two calls of the handler (default 20 ms); returns the interval it replaces.
+int SetCopyProgressInterval(int milliseconds);
 
 // Copies contents and modification time into a temporary file beside the target and renames it over the
 // target when complete. Raises EFileStreamError on failure; false when nothing was done.
@@ -76,6 +78,10 @@ QString WindowsDirectory();
 QString TempDirectory(); // the program's own temporary folder, created on use
 QString LocalComputerName();
 bool IsDeveloperMachine();
+// Where the start-up looks for the developer machine's marker file and where that machine keeps its
+// temporary folders (/KOL/__PROGBUILD and /T/, on Windows c:\KOL\__PROGBUILD and T:\). Tests may
+// point them elsewhere; empty texts restore the defaults.
+void SetDeveloperMachineLocations(const QString &markerFile, const QString &developerDrive);
 
 bool kolDateiStarten(const QString &file, const QString &parameters, const QString &directory, bool showErrors);
 bool ShellOpen(QWidget *owner, const QString &file, const QString &parameters, bool showErrors,

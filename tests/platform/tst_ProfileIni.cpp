@@ -1,0 +1,449 @@
+#include "Exceptions.h"
+#include "ProfileIni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kol;
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray out = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        out.append(bigEndian ? hi : lo);
+        out.append(bigEndian ? lo : hi);
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_ProfileIni : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void windows1252WithCrlfIsReadAndKeptOnWrite();
+    void utf16WithBomIsReadAndKeptOnWrite_data();
+    void utf16WithBomIsReadAndKeptOnWrite();
+    void utf8WithBomKeepsItsBom();
+    void newFileIsUtf8WithLf();
+    void characterOutsideCodePageTurnsFileIntoUtf8();
+
+    void valuesAreTrimmedAndUnquoted_data();
+    void valuesAreTrimmedAndUnquoted();
+    void longValueIsReadBackCut();
+
+    void duplicatesAndLetterCase();
+    void newKeyGoesToEndOfItsSectionAndNewSectionToEndOfFile();
+    void existingKeyIsReplacedInPlace();
+    void deleteKeyAndEraseSection();
+    void erasingMissingSectionTouchesNothing();
+    void sectionAndKeyLists();
+    void lineBreaksInValuesDoNotSplitLines();
+
+    void writeWithoutWritableFolderRaisesGermanError_data();
+    void writeWithoutWritableFolderRaisesGermanError();
+    void unreadableExistingFileIsNeverReplaced();
+
+    void batchWritesOnlyOnFlush();
+    void freeFunctionsReadAndWriteTheFile();
+
+    void garbageNeverCrashesAndYieldsDefaults_data();
+    void garbageNeverCrashesAndYieldsDefaults();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+};
+
+void tst_ProfileIni::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_ProfileIni::windows1252WithCrlfIsReadAndKeptOnWrite()
+{
+    const QString file = path(QStringLiteral("ansi.ini"));
+    writeBytes(file, QByteArray("[Tam_Main]\r\nName=M\xFC" "ller\r\nPreis=5 \x80\r\nQuote=\x84" "Hallo\x93\r\n"));
+
+    ProfileIni ini(file);
+    QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("Name"), QString()),
+             QStringLiteral("Müller"));
+    QCOMPARE(ini.ReadString(QStringLiteral("tam_main"), QStringLiteral("preis"), QString()),
+             QStringLiteral("5 €"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("Quote"), QString()),
+             QStringLiteral("„Hallo“"));
+
+    ini.WriteString(QStringLiteral("Tam_Main"), QStringLiteral("Ort"), QStringLiteral("Köln"));
+    ini.Flush();
+    QCOMPARE(readBytes(file), QByteArray("[Tam_Main]\r\nName=M\xFC" "ller\r\nPreis=5 \x80\r\nQuote=\x84"
+                                         "Hallo\x93\r\nOrt=K\xF6" "ln\r\n"));
+}
+
+void tst_ProfileIni::utf16WithBomIsReadAndKeptOnWrite_data()
+{
+    QTest::addColumn<bool>("bigEndian");
+    QTest::newRow("UTF-16LE") << false;
+    QTest::newRow("UTF-16BE") << true;
+}
+
+void tst_ProfileIni::utf16WithBomIsReadAndKeptOnWrite()
+{
+    QFETCH(bool, bigEndian);
+    const QString file = path(QStringLiteral("wide.ini"));
+    writeBytes(file, utf16(QStringLiteral("[Straße]\r\nPfad=C:\\Übung\\日本\r\n"), bigEndian));
+
+    ProfileIni ini(file);
+    QCOMPARE(ini.ReadString(QStringLiteral("STRASSE"), QStringLiteral("Pfad"), QStringLiteral("?")),
+             QStringLiteral("?")); // case folding is not a spelling change
+    QCOMPARE(ini.ReadString(QStringLiteral("STRAßE"), QStringLiteral("pfad"), QString()),
+             QStringLiteral("C:\\Übung\\日本"));
+
+    ini.WriteString(QStringLiteral("Straße"), QStringLiteral("Neu"), QStringLiteral("ä"));
+    ini.Flush();
+    QCOMPARE(readBytes(file), utf16(QStringLiteral("[Straße]\r\nPfad=C:\\Übung\\日本\r\nNeu=ä\r\n"), bigEndian));
+}
+
+void tst_ProfileIni::utf8WithBomKeepsItsBom()
+{
+    const QString file = path(QStringLiteral("bom.ini"));
+    writeBytes(file, QByteArray("\xEF\xBB\xBF[A]\nx=\xC3\xA4\n"));
+    ProfileIni ini(file);
+    QCOMPARE(ini.ReadString(QStringLiteral("A"), QStringLiteral("x"), QString()), QStringLiteral("ä"));
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("€"));
+    ini.Flush();
+    QCOMPARE(readBytes(file), QByteArray("\xEF\xBB\xBF[A]\nx=\xC3\xA4\ny=\xE2\x82\xAC\n"));
+}
+
+void tst_ProfileIni::newFileIsUtf8WithLf()
+{
+    const QString file = path(QStringLiteral("neu.ini"));
+    ProfileIni ini(file);
+    QVERIFY(!QFileInfo::exists(file));
+    ini.WriteString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QStringLiteral("/home/jürgen"));
+    QVERIFY(!QFileInfo::exists(file)); // nothing on disk before the flush
+    ini.Flush();
+    QCOMPARE(readBytes(file), QByteArray("[Tam_Main]\nme_Dir_0=/home/j\xC3\xBCrgen\n"));
+}
+
+void tst_ProfileIni::characterOutsideCodePageTurnsFileIntoUtf8()
+{
+    const QString file = path(QStringLiteral("ansi.ini"));
+    writeBytes(file, QByteArray("[S]\r\nName=M\xFC" "ller\r\n"));
+    WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("Griechisch"), QStringLiteral("Ωμέγα"), file);
+    QCOMPARE(readBytes(file), QByteArray("[S]\r\nName=M\xC3\xBCller\r\nGriechisch=\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\r\n"));
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("Name"), QString(), file),
+             QStringLiteral("Müller"));
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("Griechisch"), QString(), file),
+             QStringLiteral("Ωμέγα"));
+}
+
+void tst_ProfileIni::valuesAreTrimmedAndUnquoted_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("blanks around") << QByteArray("   a b   ") << QStringLiteral("a b");
+    QTest::newRow("tabs around") << QByteArray("\ta b\t") << QStringLiteral("a b");
+    QTest::newRow("double quotes") << QByteArray("\"  a  \"") << QStringLiteral("  a  ");
+    QTest::newRow("single quotes") << QByteArray("'x'") << QStringLiteral("x");
+    QTest::newRow("quotes inside blanks") << QByteArray("  \"q\"  ") << QStringLiteral("q");
+    QTest::newRow("only one pair dropped") << QByteArray("\"\"x\"\"") << QStringLiteral("\"x\"");
+    QTest::newRow("empty quotes") << QByteArray("\"\"") << QString();
+    QTest::newRow("mixed quotes stay") << QByteArray("\"x'") << QStringLiteral("\"x'");
+    QTest::newRow("lone quote stays") << QByteArray("\"") << QStringLiteral("\"");
+    QTest::newRow("opening quote only") << QByteArray("\"abc") << QStringLiteral("\"abc");
+    QTest::newRow("quote in the middle") << QByteArray("a\"b") << QStringLiteral("a\"b");
+    QTest::newRow("equals sign in value") << QByteArray("a=b") << QStringLiteral("a=b");
+    QTest::newRow("empty") << QByteArray("") << QString();
+}
+
+void tst_ProfileIni::valuesAreTrimmedAndUnquoted()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, expected);
+    const QString file = path(QStringLiteral("q.ini"));
+    writeBytes(file, "[S]\n  key  =" + stored + "\n");
+    const QString value = GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("KEY"),
+                                                  QStringLiteral("default"), file);
+    QCOMPARE(value, expected);
+}
+
+void tst_ProfileIni::longValueIsReadBackCut()
+{
+    const QString file = path(QStringLiteral("long.ini"));
+    QString value;
+    for (int i = 0; i < 3000; ++i)
+        value += QChar(u'a' + i % 26);
+    WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("Lang"), value, file);
+    QVERIFY(readBytes(file).contains(value.toUtf8())); // stored whole
+    const QString read = GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("Lang"), QString(), file);
+    QCOMPARE(read.size(), 2047);
+    QCOMPARE(read, value.left(2047));
+}
+
+void tst_ProfileIni::duplicatesAndLetterCase()
+{
+    const QString file = path(QStringLiteral("dup.ini"));
+    writeBytes(file, "[Tam_Main]\nme_Dir_0=erste\nME_DIR_0=zweite\n[TAM_MAIN]\nme_dir_0=dritte\nNurHier=4\n"
+                     "[Andere]\nx=1\n");
+    ProfileIni ini(file);
+    // The first section and the first key of a name count.
+    QCOMPARE(ini.ReadString(QStringLiteral("tam_main"), QStringLiteral("Me_Dir_0"), QString()),
+             QStringLiteral("erste"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("NurHier"), QStringLiteral("def")),
+             QStringLiteral("def"));
+    QCOMPARE(ini.ReadSections(), (QStringList{QStringLiteral("Tam_Main"), QStringLiteral("Andere")}));
+    QCOMPARE(ini.ReadSection(QStringLiteral("TAM_main")), QStringList{QStringLiteral("me_Dir_0")});
+
+    ini.WriteString(QStringLiteral("TAM_MAIN"), QStringLiteral("me_dir_0"), QStringLiteral("neu"));
+    ini.Flush();
+    QCOMPARE(readBytes(file), QByteArray("[Tam_Main]\nme_Dir_0=neu\nME_DIR_0=zweite\n[TAM_MAIN]\n"
+                                         "me_dir_0=dritte\nNurHier=4\n[Andere]\nx=1\n"));
+
+    // Erasing removes every occurrence, so no stale duplicate comes to light afterwards.
+    ini.EraseSection(QStringLiteral("tam_MAIN"));
+    ini.Flush();
+    QCOMPARE(readBytes(file), QByteArray("[Andere]\nx=1\n"));
+    QCOMPARE(ProfileIni(file).ReadString(QStringLiteral("Tam_Main"), QStringLiteral("NurHier"), QStringLiteral("-")),
+             QStringLiteral("-"));
+}
+
+void tst_ProfileIni::newKeyGoesToEndOfItsSectionAndNewSectionToEndOfFile()
+{
+    const QString file = path(QStringLiteral("order.ini"));
+    writeBytes(file, "; Kommentar\n[A]\na1=1\n\n[B]\nb1=2\n");
+    ProfileIni ini(file);
+    ini.WriteString(QStringLiteral("a"), QStringLiteral("a2"), QStringLiteral("3"));
+    ini.WriteString(QStringLiteral("C"), QStringLiteral("c1"), QStringLiteral("4"));
+    ini.WriteString(QStringLiteral("B"), QStringLiteral("b2"), QStringLiteral("5"));
+    ini.Flush();
+    QCOMPARE(readBytes(file), QByteArray("; Kommentar\n[A]\na1=1\na2=3\n\n[B]\nb1=2\nb2=5\n[C]\nc1=4\n"));
+}
+
+void tst_ProfileIni::existingKeyIsReplacedInPlace()
+{
+    const QString file = path(QStringLiteral("replace.ini"));
+    writeBytes(file, "[S]\r\nerst=1\r\nMitte = \"alt\"\r\nletzt=3\r\n");
+    WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("MITTE"), QStringLiteral(" neu "), file);
+    QCOMPARE(readBytes(file), QByteArray("[S]\r\nerst=1\r\nMitte = neu \r\nletzt=3\r\n"));
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("mitte"), QString(), file),
+             QStringLiteral("neu"));
+}
+
+void tst_ProfileIni::deleteKeyAndEraseSection()
+{
+    const QString file = path(QStringLiteral("del.ini"));
+    writeBytes(file, "[A]\nx=1\ny=2\nX=3\n[B]\nz=4\n");
+    DeletePrivateProfileKey(QStringLiteral("a"), QStringLiteral("x"), file);
+    QCOMPARE(readBytes(file), QByteArray("[A]\ny=2\n[B]\nz=4\n"));
+    ErasePrivateProfileSection(QStringLiteral("B"), file);
+    QCOMPARE(readBytes(file), QByteArray("[A]\ny=2\n"));
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("B"), QStringLiteral("z"), QStringLiteral("weg"), file),
+             QStringLiteral("weg"));
+}
+
+void tst_ProfileIni::erasingMissingSectionTouchesNothing()
+{
+    const QString missing = path(QStringLiteral("fehlt.ini"));
+    ErasePrivateProfileSection(QStringLiteral("Tam_Main"), missing);
+    QVERIFY(!QFileInfo::exists(missing));
+
+    const QString file = path(QStringLiteral("da.ini"));
+    const QByteArray content("[A]\r\nx=1\r\n");
+    writeBytes(file, content);
+    ErasePrivateProfileSection(QStringLiteral("Tam_Main"), file);
+    DeletePrivateProfileKey(QStringLiteral("A"), QStringLiteral("fehlt"), file);
+    QCOMPARE(readBytes(file), content);
+
+    // Also in a folder that cannot be written: nothing to change, so no error.
+    const QString blocker = path(QStringLiteral("datei"));
+    writeBytes(blocker, "x");
+    ErasePrivateProfileSection(QStringLiteral("Tam_Main"), blocker + QStringLiteral("/sub.ini"));
+}
+
+void tst_ProfileIni::sectionAndKeyLists()
+{
+    const QString file = path(QStringLiteral("lists.ini"));
+    writeBytes(file, "vorher=1\n[Leer]\n[Voll]\n  Eins = \"1\" \nohneGleich\n;kommentar=x\nZwei=2\n");
+    ProfileIni ini(file);
+    QCOMPARE(ini.ReadSections(), (QStringList{QStringLiteral("Leer"), QStringLiteral("Voll")}));
+    QCOMPARE(ini.ReadSection(QStringLiteral("voll")), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei")}));
+    QCOMPARE(ini.ReadSectionValues(QStringLiteral("Voll")),
+             (QStringList{QStringLiteral("Eins=1"), QStringLiteral("Zwei=2")}));
+    QVERIFY(ini.SectionExists(QStringLiteral("VOLL")));
+    QVERIFY(!ini.SectionExists(QStringLiteral("Leer"))); // a header without keys
+    QVERIFY(!ini.SectionExists(QStringLiteral("Nirgends")));
+    QVERIFY(ini.ValueExists(QStringLiteral("Voll"), QStringLiteral("zwei")));
+    QVERIFY(!ini.ValueExists(QStringLiteral("Voll"), QStringLiteral("ohneGleich")));
+    QVERIFY(ini.ReadSection(QStringLiteral("")).isEmpty()); // keys before the first header belong nowhere
+    QCOMPARE(GetPrivateProfileSectionNames(file), ini.ReadSections());
+    QCOMPARE(GetPrivateProfileSectionKeys(QStringLiteral("Voll"), file), ini.ReadSection(QStringLiteral("Voll")));
+}
+
+void tst_ProfileIni::lineBreaksInValuesDoNotSplitLines()
+{
+    const QString file = path(QStringLiteral("lines.ini"));
+    WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("x\n[Boese]\r\nb=1"), file);
+    QCOMPARE(GetPrivateProfileSectionNames(file), QStringList{QStringLiteral("S")});
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("a"), QString(), file),
+             QStringLiteral("x [Boese]  b=1"));
+}
+
+void tst_ProfileIni::writeWithoutWritableFolderRaisesGermanError_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("parent is a regular file") << QStringLiteral("datei/Pelomar.ini");
+    QTest::newRow("parent folder missing") << QStringLiteral("fehlt/Pelomar.ini");
+    QTest::newRow("file name is a folder") << QStringLiteral("ordner");
+}
+
+void tst_ProfileIni::writeWithoutWritableFolderRaisesGermanError()
+{
+    QFETCH(QString, fileName);
+    writeBytes(path(QStringLiteral("datei")), "kein Ordner");
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("ordner")));
+    const QString file = path(fileName);
+    const QString expected = QStringLiteral("In ") + QFileInfo(file).absoluteFilePath()
+                             + QStringLiteral(" kann nicht geschrieben werden");
+    try {
+        WritePrivateProfileString(QStringLiteral("Tam_Main"), QStringLiteral("x"), QStringLiteral("1"), file);
+        QFAIL("no error raised");
+    } catch (const EIniFileException &e) {
+        QCOMPARE(e.Message(), expected);
+    }
+    // The batch form raises the same error on its one commit.
+    ProfileIni ini(file);
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c"));
+    QVERIFY_THROWS_EXCEPTION(EIniFileException, ini.Flush());
+    QCOMPARE(readBytes(path(QStringLiteral("datei"))), QByteArray("kein Ordner"));
+}
+
+void tst_ProfileIni::unreadableExistingFileIsNeverReplaced()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads every file");
+    const QString file = path(QStringLiteral("gesperrt.ini"));
+    writeBytes(file, "[A]\nwichtig=1\n");
+    QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    QVERIFY_THROWS_EXCEPTION(EIniFileException,
+                             WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("x"),
+                                                       QStringLiteral("1"), file));
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(readBytes(file), QByteArray("[A]\nwichtig=1\n"));
+}
+
+void tst_ProfileIni::batchWritesOnlyOnFlush()
+{
+    const QString file = path(QStringLiteral("batch.ini"));
+    writeBytes(file, "[Tam_Main]\nme_Dir_0=alt\nme_Dir_1=alt\n[Rest]\nr=1\n");
+    ProfileIni ini(file);
+    ini.EraseSection(QStringLiteral("Tam_Main"));
+    for (int i = 0; i < 500; ++i)
+        ini.WriteString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_%1").arg(i), QString::number(i));
+    QVERIFY(ini.Modified());
+    // Reads see the pending state; the disk still holds the old one.
+    QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_1"), QString()), QStringLiteral("1"));
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_1"), QString(), file),
+             QStringLiteral("alt"));
+    ini.Flush();
+    QVERIFY(!ini.Modified());
+    ProfileIni again(file);
+    QCOMPARE(again.ReadSections(), (QStringList{QStringLiteral("Rest"), QStringLiteral("Tam_Main")}));
+    QCOMPARE(again.ReadSection(QStringLiteral("Tam_Main")).size(), 500);
+    QCOMPARE(again.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_499"), QString()),
+             QStringLiteral("499"));
+    QCOMPARE(again.ToBytes(), readBytes(file));
+    // A flush without changes leaves the file alone.
+    QVERIFY(QFile::remove(file));
+    again.Flush();
+    QVERIFY(!QFileInfo::exists(file));
+}
+
+void tst_ProfileIni::freeFunctionsReadAndWriteTheFile()
+{
+    const QString file = path(QStringLiteral("free.ini"));
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("def"), file),
+             QStringLiteral("def"));
+    WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("1"), file);
+    WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("2"), file);
+    WritePrivateProfileString(QStringLiteral("C"), QStringLiteral("d"), QStringLiteral(""), file);
+    QCOMPARE(readBytes(file), QByteArray("[A]\nb=2\n[C]\nd=\n"));
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("C"), QStringLiteral("d"), QStringLiteral("def"), file),
+             QString()); // present but empty is not missing
+}
+
+void tst_ProfileIni::garbageNeverCrashesAndYieldsDefaults_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("only UTF-8 BOM") << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("only UTF-16 BOM") << QByteArray("\xFF\xFE");
+    QTest::newRow("UTF-16 BOM and odd byte") << QByteArray("\xFF\xFE[\x00S\x00]", 7);
+    QTest::newRow("UTF-16BE truncated") << QByteArray("\xFE\xFF\x00[\x00", 5);
+    QTest::newRow("NUL bytes") << QByteArray("\x00\x00[\x00]=\x00\n", 8);
+    QTest::newRow("open bracket only") << QByteArray("[");
+    QTest::newRow("header without close") << QByteArray("[S\nk");
+    QTest::newRow("equals only") << QByteArray("=\n==\n= =");
+    QTest::newRow("truncated UTF-8") << QByteArray("[S]\nk=\xE2\x82");
+    QTest::newRow("lone continuation bytes") << QByteArray("\x80\x81\xBF[\xC0\xC1]\xFE\xFF");
+    QTest::newRow("overlong and surrogate UTF-8") << QByteArray("[S]\na=\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80");
+    QTest::newRow("lone CRs") << QByteArray("\r\r[S]\rk=1\r");
+    QByteArray big(200000, 'x');
+    big[1000] = '\xFF';
+    QTest::newRow("long binary line") << big;
+    QByteArray random;
+    quint32 seed = 12345;
+    for (int i = 0; i < 5000; ++i) {
+        seed = seed * 1103515245 + 12345;
+        random.append(char(seed >> 16));
+    }
+    QTest::newRow("random bytes") << random;
+}
+
+void tst_ProfileIni::garbageNeverCrashesAndYieldsDefaults()
+{
+    QFETCH(QByteArray, content);
+    const QString file = path(QStringLiteral("garbage.ini"));
+    writeBytes(file, content);
+    {
+        ProfileIni ini(file);
+        QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QStringLiteral("@#@")),
+                 QStringLiteral("@#@"));
+        QVERIFY(!ini.SectionExists(QStringLiteral("Tam_Main")));
+        ini.ReadSections();
+        ini.ReadSectionValues(QStringLiteral("S"));
+        // The file stays usable: a value written now is read back.
+        ini.WriteString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QStringLiteral("/daten"));
+        ini.Flush();
+    }
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QString(), file),
+             QStringLiteral("/daten"));
+}
+
+QTEST_MAIN(tst_ProfileIni)
+#include "tst_ProfileIni.moc"

@@ -1,0 +1,731 @@
+// File and folder operations of kox_sys: listing, file times, copying, folder creation, the probe,
+// existence tests and the folder picker, on real files in temporary folders.
+
+#include "kox_sys.h"
+
+#include "DateTime.h"
+#include "Exceptions.h"
+#include "PathEncoding.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+using namespace kol;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(f.write(contents), contents.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<cannot open>");
+    return f.readAll();
+}
+
+// Sets the modification time of a file to a local date and time.
+void setLocalMTime(const QByteArray &path, const QDateTime &local)
+{
+    struct timeval times[2];
+    times[0].tv_sec = time_t(local.toSecsSinceEpoch());
+    times[0].tv_usec = 0;
+    times[1] = times[0];
+    QCOMPARE(::utimes(path.constData(), times), 0);
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    QRandomGenerator generator(4711);
+    for (qsizetype i = 0; i < size; ++i)
+        data[i] = char(generator.bounded(256));
+    return data;
+}
+
+// Every entry of a folder except "." and "..", hidden ones included.
+QStringList entriesOf(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                               | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+} // namespace
+
+class TestKoxSysFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listingPutsSubFoldersFirst();
+    void listingSkipsHiddenSystemAndSvn();
+    void listingAppendsWithoutClear();
+    void listingAppliesMask_data();
+    void listingAppliesMask();
+    void listingFollowsLinksButNeverEntersAFolderTwice();
+    void listingOfMissingFolderAddsNothing();
+    void listingWithoutListIsAnInternalError();
+    void nonUtf8NameIsListedAndCopyable();
+
+    void fileDateTimeOfSpecialPaths();
+    void fileDateTimeFloorsToTwoSeconds_data();
+    void fileDateTimeFloorsToTwoSeconds();
+    void fileDateTimeOfUnreadableFile();
+
+    void copyKeepsContentsAndDosTime_data();
+    void copyKeepsContentsAndDosTime();
+    void copyOntoSamePathDoesNothing_data();
+    void copyOntoSamePathDoesNothing();
+    void copyOfMissingSourceOrFolderIsFalse();
+    void copyReplacesLongerTargetAndKeepsItsMode();
+    void copyIntoMissingFolderRaises();
+    void copyOntoReadOnlyTargetRaises();
+    void copyOfUnreadableSourceRaises();
+    void interruptedCopyLeavesOldTarget();
+    void copyReportsProgress();
+    void copyOverwritesLeftoverTemporaryFile();
+    void copyOfNameNearNameMax();
+    void copyFileToHonoursOverwrite();
+
+    void createDirectoryPath_data();
+    void createDirectoryPath();
+    void createDirectoryPathReportsFailure();
+    void checkTargetDirectoryUsesFreeProbeName();
+    void checkTargetDirectoryOfMissingFolder_data();
+    void checkTargetDirectoryOfMissingFolder();
+    void checkTargetDirectoryWithoutWriteAccess();
+    void freeTempNameCountsUp();
+    void ensureLeadingDot_data();
+    void ensureLeadingDot();
+    void dirExists_data();
+    void dirExists();
+    void existenceMessages();
+    void deleteFileIfPresent();
+    void pickDirectory();
+    void pickDirectoryCancelled();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_root; // with a trailing "/"
+};
+
+void TestKoxSysFiles::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_root = m_dir->path() + QLatin1Char('/');
+    SetCopyProgressHandler(nullptr);
+}
+
+void TestKoxSysFiles::cleanup()
+{
+    SetCopyProgressHandler(nullptr);
+    SetCopyProgressInterval(20);
+    // Give write access back so that the temporary folder can be removed.
+    ::chmod(QFile::encodeName(m_root).constData(), 0700);
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+// ---- Listing ------------------------------------------------------------------------------------------
+
+void TestKoxSysFiles::listingPutsSubFoldersFirst()
+{
+    writeFile(m_root + "D/a.txt", "a");
+    writeFile(m_root + "D/s/b.txt", "b");
+    writeFile(m_root + "D/s/t/c.txt", "c");
+    QStringList list;
+    DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, true);
+    QCOMPARE(list, QStringList({m_root + "D/s/t/c.txt", m_root + "D/s/b.txt", m_root + "D/a.txt"}));
+}
+
+void TestKoxSysFiles::listingSkipsHiddenSystemAndSvn()
+{
+    writeFile(m_root + "D/visible.txt", "v");
+    writeFile(m_root + "D/.hidden.txt", "h");
+    writeFile(m_root + "D/.cache/inside.txt", "h");
+    writeFile(m_root + "D/.svn/entries", "s");
+    writeFile(m_root + "D/.SVN/entries", "s");
+    writeFile(m_root + "D/ .svn /entries", "s"); // the same name once the blanks are trimmed
+    writeFile(m_root + "D/ .svn ", "a file of that name");
+    writeFile(m_root + "D/svn/kept.txt", "k");
+    QCOMPARE(::mkfifo(QFile::encodeName(m_root + "D/pipe").constData(), 0600), 0);
+    QCOMPARE(::symlink("visible.txt", QFile::encodeName(m_root + "D/link.txt").constData()), 0);
+    QCOMPARE(::symlink("nowhere", QFile::encodeName(m_root + "D/dangling").constData()), 0);
+
+    QStringList list;
+    DateienRekursivToItems(m_root + "D/", QStringLiteral("*.*"), &list, true);
+    list.sort();
+    QCOMPARE(list, QStringList({m_root + "D/ .svn ", m_root + "D/link.txt", m_root + "D/svn/kept.txt",
+                                m_root + "D/visible.txt"}));
+}
+
+void TestKoxSysFiles::listingAppendsWithoutClear()
+{
+    writeFile(m_root + "D/a.txt", "a");
+    QStringList list{QStringLiteral("earlier")};
+    DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, false);
+    QCOMPARE(list, QStringList({QStringLiteral("earlier"), m_root + "D/a.txt"}));
+    DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, true);
+    QCOMPARE(list, QStringList({m_root + "D/a.txt"}));
+}
+
+void TestKoxSysFiles::listingAppliesMask_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList all{QStringLiteral("README"), QStringLiteral("a.txt"), QStringLiteral("b.TXT"),
+                          QStringLiteral("c.doc"), QStringLiteral("sub/d.txt")};
+    QTest::newRow("*.* also matches names without a dot") << QStringLiteral("*.*") << all;
+    QTest::newRow("* matches everything") << QStringLiteral("*") << all;
+    QTest::newRow("*.txt is case-sensitive here")
+        << QStringLiteral("*.txt") << QStringList({QStringLiteral("a.txt"), QStringLiteral("sub/d.txt")});
+    QTest::newRow("? matches one character") << QStringLiteral("?.doc") << QStringList({QStringLiteral("c.doc")});
+    QTest::newRow("the mask applies to files, sub-folders are still entered")
+        << QStringLiteral("d.*") << QStringList({QStringLiteral("sub/d.txt")});
+}
+
+void TestKoxSysFiles::listingAppliesMask()
+{
+    QFETCH(QString, mask);
+    QFETCH(QStringList, expected);
+    for (const char *name : {"README", "a.txt", "b.TXT", "c.doc", "sub/d.txt"})
+        writeFile(m_root + "D/" + QLatin1String(name), "x");
+    QStringList list;
+    DateienRekursivToItems(m_root + "D", mask, &list, true);
+    QStringList relative;
+    for (const QString &path : std::as_const(list))
+        relative << path.mid(m_root.size() + 2);
+    relative.sort();
+    QCOMPARE(relative, expected);
+}
+
+void TestKoxSysFiles::listingFollowsLinksButNeverEntersAFolderTwice()
+{
+    writeFile(m_root + "D/top.txt", "t");
+    writeFile(m_root + "D/sub/inner.txt", "i");
+    writeFile(m_root + "outside/far.txt", "f");
+    // A link back up to D (a cycle) and a link to a folder outside the tree.
+    QCOMPARE(::symlink("..", QFile::encodeName(m_root + "D/sub/up").constData()), 0);
+    QCOMPARE(::symlink("../outside", QFile::encodeName(m_root + "D/out").constData()), 0);
+    QCOMPARE(::symlink("../outside", QFile::encodeName(m_root + "D/out2").constData()), 0);
+
+    QStringList list;
+    DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, true);
+    QStringList names;
+    for (const QString &path : std::as_const(list))
+        names << QFileInfo(path).fileName();
+    names.sort();
+    // Every file once: the cycle ends at D, the outside folder is entered through one of its links only.
+    QCOMPARE(names, QStringList({QStringLiteral("far.txt"), QStringLiteral("inner.txt"), QStringLiteral("top.txt")}));
+}
+
+void TestKoxSysFiles::listingOfMissingFolderAddsNothing()
+{
+    test::DialogScript script;
+    QStringList list{QStringLiteral("kept")};
+    DateienRekursivToItems(m_root + "missing", QStringLiteral("*.*"), &list, false);
+    DateienRekursivToItems(QString(), QStringLiteral("*.*"), &list, false);
+    writeFile(m_root + "plain.txt", "p");
+    DateienRekursivToItems(m_root + "plain.txt", QStringLiteral("*.*"), &list, false);
+    QCOMPARE(list, QStringList({QStringLiteral("kept")}));
+    QVERIFY(script.Events().isEmpty());
+}
+
+void TestKoxSysFiles::listingWithoutListIsAnInternalError()
+{
+    test::DialogScript script;
+    bool after = false;
+    QVERIFY_THROWS_EXCEPTION(EAbort, {
+        DateienRekursivToItems(m_root, QStringLiteral("*.*"), nullptr, true);
+        after = true;
+    });
+    QVERIFY(!after);
+    QCOMPARE(script.Messages().size(), 1);
+    QCOMPARE(script.Messages().at(0).text,
+             QStringLiteral("Interner Fehler im Modul [kol_sys]\r\rDateienRekursivToItems SL nicht zugewiesen.\r\r"
+                            "Benachrichtigen Sie bitte Ihren Systemadministrator.\r\r"
+                            "Die Fehlernachricht wurde ins Clipboard (Zwischenablage) kopiert."));
+    QCOMPARE(script.Messages().at(0).type, MsgDlgType::Error);
+    QCOMPARE(script.Events().first(), QStringLiteral("beep"));
+}
+
+void TestKoxSysFiles::nonUtf8NameIsListedAndCopyable()
+{
+    const QByteArray folder = QFile::encodeName(m_root + "D");
+    QVERIFY(QDir().mkpath(m_root + "D/caf\xc3\xa9"));
+    // "caf\xe9.txt" in Latin-1 bytes, which is not valid UTF-8, inside a folder with a normal name.
+    const QByteArray rawName = folder + "/caf\xe9.txt";
+    const int fd = ::open(rawName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "latin", 5), ssize_t(5));
+    ::close(fd);
+    writeFile(m_root + QStringLiteral("D/café/inner.txt"), "utf8");
+
+    QStringList list;
+    DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, true);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0), m_root + QStringLiteral("D/café/inner.txt"));
+    const QString odd = list.at(1);
+    QCOMPARE(EncodePath(odd), rawName);
+    QVERIFY(FileDateTime(odd) > 0);
+
+    const QString target = m_root + "copy/" + odd.mid(m_root.size());
+    QVERIFY(CreateDirectoryPath(m_root + "copy/D", false));
+    QVERIFY(CopyFileKeepDate(odd, target));
+    QCOMPARE(EncodePath(target), QFile::encodeName(m_root + "copy/D/") + "caf\xe9.txt");
+    QFile copied(QFile::decodeName(EncodePath(target)));
+    struct stat st;
+    QCOMPARE(::stat(EncodePath(target).constData(), &st), 0);
+    QCOMPARE(qint64(st.st_size), qint64(5));
+    QCOMPARE(FileDateTime(target), FileDateTime(odd));
+}
+
+// ---- File times ---------------------------------------------------------------------------------------
+
+void TestKoxSysFiles::fileDateTimeOfSpecialPaths()
+{
+    QCOMPARE(FileDateTime(m_root + "missing.txt"), 0.0);
+    QCOMPARE(FileDateTime(QString()), 0.0);
+    QCOMPARE(FileDateTime(m_root), 0.0); // a folder
+    QCOMPARE(::mkfifo(QFile::encodeName(m_root + "pipe").constData(), 0600), 0);
+    QCOMPARE(FileDateTime(m_root + "pipe"), 0.0); // never opened, so this does not block
+    writeFile(m_root + "old.txt", "o");
+    setLocalMTime(QFile::encodeName(m_root + "old.txt"), QDateTime(QDate(1975, 5, 1), QTime(12, 0)));
+    QCOMPARE(FileDateTime(m_root + "old.txt"), 0.0); // before 1980: no DOS time
+}
+
+void TestKoxSysFiles::fileDateTimeFloorsToTwoSeconds_data()
+{
+    QTest::addColumn<QDateTime>("mtime");
+    QTest::addColumn<QDateTime>("expected");
+    QTest::newRow("even second kept") << QDateTime(QDate(2016, 4, 15), QTime(10, 20, 30))
+                                      << QDateTime(QDate(2016, 4, 15), QTime(10, 20, 30));
+    QTest::newRow("odd second floored") << QDateTime(QDate(2016, 4, 15), QTime(10, 20, 31))
+                                        << QDateTime(QDate(2016, 4, 15), QTime(10, 20, 30));
+    QTest::newRow("first DOS year") << QDateTime(QDate(1980, 1, 1), QTime(0, 0, 1))
+                                    << QDateTime(QDate(1980, 1, 1), QTime(0, 0, 0));
+    QTest::newRow("end of a day") << QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))
+                                  << QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58));
+}
+
+void TestKoxSysFiles::fileDateTimeFloorsToTwoSeconds()
+{
+    QFETCH(QDateTime, mtime);
+    QFETCH(QDateTime, expected);
+    writeFile(m_root + "f.txt", "f");
+    setLocalMTime(QFile::encodeName(m_root + "f.txt"), mtime);
+    QCOMPARE(FileDateTime(m_root + "f.txt"), FromQDateTime(expected));
+}
+
+void TestKoxSysFiles::fileDateTimeOfUnreadableFile()
+{
+    writeFile(m_root + "secret.txt", "s");
+    QCOMPARE(::chmod(QFile::encodeName(m_root + "secret.txt").constData(), 0), 0);
+    if (runningAsRoot())
+        QVERIFY(FileDateTime(m_root + "secret.txt") > 0); // root may read every file
+    else
+        QCOMPARE(FileDateTime(m_root + "secret.txt"), 0.0);
+}
+
+// ---- Copy ---------------------------------------------------------------------------------------------
+
+void TestKoxSysFiles::copyKeepsContentsAndDosTime_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<QDateTime>("mtime");
+    QTest::newRow("empty file") << qsizetype(0) << QDateTime(QDate(2015, 6, 7), QTime(10, 11, 12));
+    QTest::newRow("small file, odd second") << qsizetype(100) << QDateTime(QDate(2015, 6, 7), QTime(10, 11, 13));
+    QTest::newRow("several blocks, odd second")
+        << qsizetype(9 * 1024 * 1024 + 17) << QDateTime(QDate(2001, 2, 3), QTime(4, 5, 7));
+}
+
+void TestKoxSysFiles::copyKeepsContentsAndDosTime()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(QDateTime, mtime);
+    const QByteArray data = randomBytes(size);
+    writeFile(m_root + "src.bin", data);
+    setLocalMTime(QFile::encodeName(m_root + "src.bin"), mtime);
+    QVERIFY(QDir().mkpath(m_root + "out"));
+
+    QVERIFY(CopyFileKeepDate(m_root + "src.bin", m_root + "out/dst.bin"));
+    QCOMPARE(readFile(m_root + "out/dst.bin"), data);
+    QCOMPARE(FileDateTime(m_root + "out/dst.bin"), FileDateTime(m_root + "src.bin"));
+    QVERIFY(FileDateTime(m_root + "src.bin") > 0);
+    // The target carries the DOS form: seconds floored to the even second.
+    const QDateTime targetTime = QFileInfo(m_root + "out/dst.bin").lastModified();
+    QCOMPARE(targetTime.time().second() % 2, 0);
+    QCOMPARE(targetTime.time().msec(), 0);
+    QVERIFY(mtime.secsTo(targetTime) <= 0 && mtime.secsTo(targetTime) >= -1);
+    QCOMPARE(entriesOf(m_root + "out"), QStringList({QStringLiteral("dst.bin")}));
+}
+
+void TestKoxSysFiles::copyOntoSamePathDoesNothing_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("same path") << "a.txt" << "a.txt";
+    QTest::newRow("differs in letter case only") << "a.txt" << "A.TXT";
+    QTest::newRow("surrounding blanks") << "a.txt" << "a.txt  ";
+}
+
+void TestKoxSysFiles::copyOntoSamePathDoesNothing()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    writeFile(m_root + "a.txt", "original");
+    QVERIFY(!CopyFileKeepDate(m_root + source, m_root + target));
+    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("a.txt")}));
+    QCOMPARE(readFile(m_root + "a.txt"), QByteArray("original"));
+}
+
+void TestKoxSysFiles::copyOfMissingSourceOrFolderIsFalse()
+{
+    QVERIFY(!CopyFileKeepDate(m_root + "missing.txt", m_root + "target.txt"));
+    QVERIFY(QDir().mkpath(m_root + "folder"));
+    QVERIFY(!CopyFileKeepDate(m_root + "folder", m_root + "target.txt"));
+    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("folder")}));
+}
+
+void TestKoxSysFiles::copyReplacesLongerTargetAndKeepsItsMode()
+{
+    writeFile(m_root + "src.txt", "short");
+    writeFile(m_root + "dst.txt", "a much longer old content");
+    QCOMPARE(::chmod(QFile::encodeName(m_root + "dst.txt").constData(), 0640), 0);
+    QVERIFY(CopyFileKeepDate(m_root + "src.txt", m_root + "dst.txt"));
+    QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("short"));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(m_root + "dst.txt").constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0640);
+    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("dst.txt"), QStringLiteral("src.txt")}));
+}
+
+void TestKoxSysFiles::copyIntoMissingFolderRaises()
+{
+    writeFile(m_root + "src.txt", "s");
+    const QString target = m_root + "missing/dst.txt";
+    try {
+        CopyFileKeepDate(m_root + "src.txt", target);
+        QFAIL("no exception");
+    } catch (const EFCreateError &e) {
+        QVERIFY2(e.Message().startsWith(QStringLiteral("Datei ") + target + QStringLiteral(" kann nicht erstellt werden. ")),
+                 qPrintable(e.Message()));
+        QVERIFY(e.Message().size() > (QStringLiteral("Datei ") + target + " kann nicht erstellt werden. ").size());
+    }
+}
+
+void TestKoxSysFiles::copyOntoReadOnlyTargetRaises()
+{
+    writeFile(m_root + "src.txt", "new");
+    writeFile(m_root + "dst.txt", "old");
+    QCOMPARE(::chmod(QFile::encodeName(m_root + "dst.txt").constData(), 0444), 0);
+    try {
+        CopyFileKeepDate(m_root + "src.txt", m_root + "dst.txt");
+        QFAIL("no exception");
+    } catch (const EFileStreamError &e) {
+        QVERIFY2(e.Message().contains(QStringLiteral("kann nicht erstellt werden")), qPrintable(e.Message()));
+    }
+    QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("old"));
+    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("dst.txt"), QStringLiteral("src.txt")}));
+}
+
+void TestKoxSysFiles::copyOfUnreadableSourceRaises()
+{
+    if (runningAsRoot())
+        QSKIP("root reads every file");
+    writeFile(m_root + "src.txt", "s");
+    QCOMPARE(::chmod(QFile::encodeName(m_root + "src.txt").constData(), 0), 0);
+    QVERIFY_THROWS_EXCEPTION(EFOpenError, CopyFileKeepDate(m_root + "src.txt", m_root + "dst.txt"));
+    QVERIFY(!QFileInfo::exists(m_root + "dst.txt"));
+}
+
+void TestKoxSysFiles::interruptedCopyLeavesOldTarget()
+{
+    const QByteArray data = randomBytes(6 * 1024 * 1024);
+    writeFile(m_root + "src.bin", data);
+    writeFile(m_root + "dst.bin", "the old backup copy");
+    SetCopyProgressInterval(0);
+    int calls = 0;
+    SetCopyProgressHandler([&](qint64 copied, qint64) {
+        ++calls;
+        QVERIFY(copied > 0);
+        throw EAbort();
+    });
+    QVERIFY_THROWS_EXCEPTION(EAbort, CopyFileKeepDate(m_root + "src.bin", m_root + "dst.bin"));
+    QCOMPARE(calls, 1);
+    QCOMPARE(readFile(m_root + "dst.bin"), QByteArray("the old backup copy"));
+    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("dst.bin"), QStringLiteral("src.bin")}));
+
+    // Without the handler the same copy goes through.
+    SetCopyProgressHandler(nullptr);
+    QVERIFY(CopyFileKeepDate(m_root + "src.bin", m_root + "dst.bin"));
+    QCOMPARE(readFile(m_root + "dst.bin"), data);
+}
+
+void TestKoxSysFiles::copyReportsProgress()
+{
+    const qsizetype size = 5 * 1024 * 1024 + 3;
+    writeFile(m_root + "src.bin", randomBytes(size));
+    SetCopyProgressInterval(0);
+    QList<qint64> seen;
+    SetCopyProgressHandler([&](qint64 copied, qint64 total) {
+        QCOMPARE(total, qint64(size));
+        seen << copied;
+    });
+    QVERIFY(CopyFileKeepDate(m_root + "src.bin", m_root + "dst.bin"));
+    QVERIFY(!seen.isEmpty());
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    QCOMPARE(seen.last(), qint64(size));
+}
+
+void TestKoxSysFiles::copyOverwritesLeftoverTemporaryFile()
+{
+    writeFile(m_root + "src.txt", "fresh");
+    writeFile(m_root + "dst.txt", "old");
+    writeFile(m_root + ".dst.txt.kolcopy~", "half a copy from a killed run");
+    QVERIFY(CopyFileKeepDate(m_root + "src.txt", m_root + "dst.txt"));
+    QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("fresh"));
+    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("dst.txt"), QStringLiteral("src.txt")}));
+}
+
+void TestKoxSysFiles::copyOfNameNearNameMax()
+{
+    const QString longName = QString(250, QLatin1Char('n')) + QStringLiteral(".txt"); // 254 bytes
+    writeFile(m_root + "src.txt", "long");
+    writeFile(m_root + longName, "old");
+    QVERIFY(CopyFileKeepDate(m_root + "src.txt", m_root + longName));
+    QCOMPARE(readFile(m_root + longName), QByteArray("long"));
+    QCOMPARE(entriesOf(m_root), QStringList({longName, QStringLiteral("src.txt")}));
+}
+
+void TestKoxSysFiles::copyFileToHonoursOverwrite()
+{
+    writeFile(m_root + "src.txt", "new");
+    writeFile(m_root + "dst.txt", "old");
+    QVERIFY(!CopyFileTo(m_root + "src.txt", m_root + "dst.txt", false));
+    QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("old"));
+    QVERIFY(CopyFileTo(m_root + "src.txt", m_root + "dst.txt", true));
+    QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("new"));
+    QVERIFY(CopyFileTo(m_root + "src.txt", m_root + "fresh.txt", false));
+    QCOMPARE(readFile(m_root + "fresh.txt"), QByteArray("new"));
+}
+
+// ---- Folders ------------------------------------------------------------------------------------------
+
+void TestKoxSysFiles::createDirectoryPath_data()
+{
+    QTest::addColumn<QString>("folder"); // below the temporary folder unless empty or blank
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("blanks only") << QStringLiteral("   ") << false;
+    QTest::newRow("existing folder") << QStringLiteral("exists") << true;
+    QTest::newRow("three new levels") << QStringLiteral("one/two/three") << true;
+    QTest::newRow("with trailing separator and blanks") << QStringLiteral("x/y/  ") << true;
+}
+
+void TestKoxSysFiles::createDirectoryPath()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, expected);
+    QVERIFY(QDir().mkpath(m_root + "exists"));
+    test::DialogScript script;
+    const QString path = folder.trimmed().isEmpty() ? folder : m_root + folder;
+    QCOMPARE(CreateDirectoryPath(path, true), expected);
+    if (expected)
+        QVERIFY(QFileInfo(m_root + folder.trimmed()).isDir());
+    QVERIFY(script.Events().isEmpty());
+}
+
+void TestKoxSysFiles::createDirectoryPathReportsFailure()
+{
+    writeFile(m_root + "file.txt", "f");
+    test::DialogScript script;
+    QVERIFY(!CreateDirectoryPath(m_root + "file.txt/sub", false));
+    QVERIFY(script.Events().isEmpty());
+    QVERIFY(!CreateDirectoryPath(m_root + "file.txt/sub", true));
+    QCOMPARE(script.Events(), QStringList({QStringLiteral("message:Informationen:Das Verzeichnis\r") + m_root
+                                           + QStringLiteral("file.txt/sub/\rkonnte nicht erstellt werden.")}));
+}
+
+void TestKoxSysFiles::checkTargetDirectoryUsesFreeProbeName()
+{
+    writeFile(m_root + "@kol0000.tmp", "someone else's");
+    QCOMPARE(FreeTempName(m_root, QStringLiteral(".tmp")), QStringLiteral("@kol0001"));
+    test::DialogScript script;
+    QVERIFY(CheckTargetDirectory(m_dir->path(), true));
+    QVERIFY(script.Events().isEmpty());
+    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("@kol0000.tmp")}));
+    QCOMPARE(readFile(m_root + "@kol0000.tmp"), QByteArray("someone else's"));
+}
+
+void TestKoxSysFiles::checkTargetDirectoryOfMissingFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("missing") << QStringLiteral("<root>missing") << QStringLiteral("<root>missing/");
+}
+
+void TestKoxSysFiles::checkTargetDirectoryOfMissingFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, shown);
+    folder.replace(QStringLiteral("<root>"), m_root);
+    shown.replace(QStringLiteral("<root>"), m_root);
+    test::DialogScript script;
+    QVERIFY(!CheckTargetDirectory(folder, false));
+    QVERIFY(script.Events().isEmpty());
+    QVERIFY(!CheckTargetDirectory(folder, true));
+    QCOMPARE(script.Events(), QStringList({QStringLiteral("beep"), QStringLiteral("message:Fehler:Das Verzeichnis\r")
+                                                                        + shown + QStringLiteral("\rwurde nicht gefunden.")}));
+    QVERIFY(!QFileInfo::exists(m_root + "missing"));
+}
+
+void TestKoxSysFiles::checkTargetDirectoryWithoutWriteAccess()
+{
+    if (runningAsRoot())
+        QSKIP("root may write into every folder");
+    QVERIFY(QDir().mkpath(m_root + "locked"));
+    QCOMPARE(::chmod(QFile::encodeName(m_root + "locked").constData(), 0555), 0);
+    test::DialogScript script;
+    QVERIFY(!CheckTargetDirectory(m_root + "locked", true));
+    QCOMPARE(script.Events(), QStringList({QStringLiteral("beep"),
+                                           QStringLiteral("message:Fehler:Sie haben keine Schreibrechte für das Verzeichnis\r")
+                                               + m_root + QStringLiteral("locked/")}));
+    ::chmod(QFile::encodeName(m_root + "locked").constData(), 0755);
+}
+
+void TestKoxSysFiles::freeTempNameCountsUp()
+{
+    QCOMPARE(FreeTempName(m_root, QStringLiteral("tmp")), QStringLiteral("@kol0000"));
+    writeFile(m_root + "@kol0000.tmp", "");
+    writeFile(m_root + "@kol0001.tmp", "");
+    QVERIFY(QDir().mkpath(m_root + "@kol0002.tmp")); // a folder takes the name too
+    writeFile(m_root + "@kol0003.dat", "");
+    QCOMPARE(FreeTempName(m_dir->path(), QStringLiteral("tmp")), QStringLiteral("@kol0003"));
+    QCOMPARE(FreeTempName(m_root, QStringLiteral(".dat")), QStringLiteral("@kol0000"));
+}
+
+void TestKoxSysFiles::ensureLeadingDot_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("without dot") << "tmp" << ".tmp";
+    QTest::newRow("with dot") << ".tmp" << ".tmp";
+    QTest::newRow("empty") << "" << ".";
+    QTest::newRow("dot only") << "." << ".";
+}
+
+void TestKoxSysFiles::ensureLeadingDot()
+{
+    QFETCH(QString, extension);
+    QFETCH(QString, expected);
+    QCOMPARE(EnsureLeadingDot(extension), expected);
+}
+
+void TestKoxSysFiles::dirExists_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("folder") << "<root>sub" << true;
+    QTest::newRow("folder with separator") << "<root>sub/" << true;
+    QTest::newRow("link to folder") << "<root>link" << true;
+    QTest::newRow("file") << "<root>file.txt" << false;
+    QTest::newRow("missing") << "<root>missing" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestKoxSysFiles::dirExists()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, expected);
+    QVERIFY(QDir().mkpath(m_root + "sub"));
+    writeFile(m_root + "file.txt", "f");
+    QCOMPARE(::symlink("sub", QFile::encodeName(m_root + "link").constData()), 0);
+    path.replace(QStringLiteral("<root>"), m_root);
+    QCOMPARE(DirExists(path), expected);
+}
+
+void TestKoxSysFiles::existenceMessages()
+{
+    writeFile(m_root + "file.txt", "f");
+    test::DialogScript script;
+    QVERIFY(DirExistsMsg(m_root, true));
+    QVERIFY(FileExistsMsg(m_root + "file.txt", true));
+    QVERIFY(!DirExistsMsg(m_root + "missing", false));
+    QVERIFY(!FileExistsMsg(m_root + "missing.txt", false));
+    QVERIFY(script.Events().isEmpty());
+
+    QVERIFY(!DirExistsMsg(m_root + "missing", true));
+    QVERIFY(!FileExistsMsg(m_root, true)); // a folder is not a file
+    QCOMPARE(script.Events(),
+             QStringList({QStringLiteral("beep"),
+                          QStringLiteral("message:Fehler:Das Verzeichnis\r") + m_root
+                              + QStringLiteral("missing\rwurde nicht gefunden."),
+                          QStringLiteral("beep"),
+                          QStringLiteral("message:Fehler:Datei\r") + m_root + QStringLiteral("\rnicht vorhanden.")}));
+}
+
+void TestKoxSysFiles::deleteFileIfPresent()
+{
+    writeFile(m_root + "file.txt", "f");
+    QVERIFY(QDir().mkpath(m_root + "folder"));
+    QVERIFY(DeleteFileIfPresent(m_root + "missing.txt"));
+    QVERIFY(DeleteFileIfPresent(m_root + "file.txt"));
+    QVERIFY(!QFileInfo::exists(m_root + "file.txt"));
+    QVERIFY(DeleteFileIfPresent(m_root + "folder")); // not a file: nothing to delete
+    QVERIFY(QFileInfo(m_root + "folder").isDir());
+}
+
+void TestKoxSysFiles::pickDirectory()
+{
+    test::DialogScript script;
+    script.QueueOpenFile(QStringLiteral("/data/fotos/Verzeichnis wählen"));
+    QString folder = QStringLiteral("/home/user/");
+    QVERIFY(PickDirectory(folder));
+    QCOMPARE(folder, QStringLiteral("/data/fotos/"));
+    QCOMPARE(script.OpenFileRequests().size(), 1);
+    const OpenFileRequest &request = script.OpenFileRequests().at(0);
+    QCOMPARE(request.filter, QStringLiteral("*.*|*.*"));
+    QCOMPARE(request.fileName, QStringLiteral("/home/user/Verzeichnis wählen"));
+    QCOMPARE(request.initialDir, QStringLiteral("/home/user/"));
+}
+
+void TestKoxSysFiles::pickDirectoryCancelled()
+{
+    test::DialogScript script;
+    QString folder = QStringLiteral("/home/user");
+    QVERIFY(!PickDirectory(folder));
+    QCOMPARE(folder, QStringLiteral("/home/user"));
+    QCOMPARE(script.OpenFileRequests().at(0).fileName, QStringLiteral("/home/userVerzeichnis wählen"));
+}
+
+QTEST_MAIN(TestKoxSysFiles)
+#include "tst_kox_sys_files.moc"
