@@ -1,3 +1,4 @@
+#include "BackupCommandLine.h"
 #include "ds_Main.h"
 #include "kol.h"
 
@@ -10,6 +11,17 @@
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Backing up without a window needs no display.
+    if (IsCommandLineInvocation(arguments)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Pelomar"));
+        kol::InitializeLibrary();
+        return RunBackupCommandLine(arguments);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelomar"));
 

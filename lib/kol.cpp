@@ -2,6 +2,7 @@
 
 // Each module's start-up function is declared in its own header.
 #include "MevForm.h"
+#include "kox_ControlRows.h"
 #include "kox_KeyComboBox.h"
 #include "kox_date.h"
 #include "kox_sys.h"
@@ -26,6 +27,7 @@ void InitializeLibrary()
     // 5. system helpers: date format, developer machine
     InitializeKoxSys();
     // 6. parameter store rows of the library's controls
+    RegisterKeyComboRows();
 }
 
 } // namespace kol

@@ -522,6 +522,7 @@ TDBGrid::TDBGrid(QWidget *parent)
 
 TDBGrid::~TDBGrid()
 {
+    disconnect(m_proxy, nullptr, this, nullptr);
     m_link.reset();
     m_proxy->setSourceModel(nullptr);
 }

@@ -30,6 +30,17 @@ private:
 
 namespace {
 
+struct ModelChange
+{
+    explicit ModelChange(int &counter)
+        : m_counter(counter)
+    {
+        ++m_counter;
+    }
+    ~ModelChange() { --m_counter; }
+    int &m_counter;
+};
+
 QString ErrorText(const QSqlError &error)
 {
     const QString text = error.text().trimmed();
@@ -77,6 +88,7 @@ void TDataSet::SetTableName(const QString &name)
 
 void TDataSet::SetActive(bool active)
 {
+    const ModelChange change(m_changingModel);
     if (active == Active())
         return;
     if (active) {
@@ -177,6 +189,7 @@ void TDataSet::ApplyMasterFilter()
 
 void TDataSet::MasterScrolled()
 {
+    const ModelChange change(m_changingModel);
     if (!Active())
         return;
     if (Editing())
@@ -276,7 +289,7 @@ void TDataSet::Prior()
 void TDataSet::MoveTo(int row)
 {
     CheckActive();
-    if (row == m_row)
+    if (row == m_row || m_changingModel > 0)
         return;
     CheckBrowseMode();
     const int old = m_row;
@@ -308,6 +321,7 @@ QVariant TDataSet::CurrentKey() const
 
 void TDataSet::Reselect(const QVariant &key, int fallbackRow)
 {
+    const ModelChange change(m_changingModel);
     const bool wasBof = m_bof;
     const bool wasEof = m_eof;
     const int oldRow = m_row;
@@ -354,6 +368,7 @@ void TDataSet::Edit()
 
 void TDataSet::Insert()
 {
+    const ModelChange change(m_changingModel);
     CheckActive();
     CheckBrowseMode();
     if (!CanModify())
@@ -375,6 +390,7 @@ void TDataSet::Insert()
 
 void TDataSet::Append()
 {
+    const ModelChange change(m_changingModel);
     CheckActive();
     CheckBrowseMode();
     SetRow(RecordCount() - 1, false);
@@ -392,6 +408,7 @@ void TDataSet::Append()
 
 void TDataSet::Post()
 {
+    const ModelChange change(m_changingModel);
     CheckActive();
     if (!Editing())
         return;
@@ -413,6 +430,7 @@ void TDataSet::Post()
 
 void TDataSet::Cancel()
 {
+    const ModelChange change(m_changingModel);
     CheckActive();
     if (!Editing())
         return;
@@ -437,6 +455,7 @@ void TDataSet::CheckBrowseMode()
 
 void TDataSet::Delete()
 {
+    const ModelChange change(m_changingModel);
     CheckActive();
     if (m_state == TDataSetState::dsInsert) {
         Cancel();

@@ -136,6 +136,7 @@ private:
     bool m_eof = true;
     bool m_readOnly = false;
     bool m_modified = false;
+    int m_changingModel = 0; // the model is being changed: views' cursor moves are not followed
     QList<TDataSource *> m_sources;
     std::unique_ptr<TDataLink> m_masterLink;
     QString m_detailField;

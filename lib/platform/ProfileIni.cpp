@@ -70,6 +70,24 @@ int utf8SequenceLength(const unsigned char *p, qsizetype n, char32_t &cp)
     return len;
 }
 
+bool isValidUtf8(const QByteArray &bytes, qsizetype from)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = from; i < n;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const int len = utf8SequenceLength(p + i, n - i, cp);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
 // UTF-8 where the bytes form valid sequences, Windows-1252 for every byte that does not.
 QString decodeUtf8Or1252(const QByteArray &bytes, qsizetype from, bool &sawInvalid, bool &sawMultiByte)
 {
@@ -131,6 +149,14 @@ QString trimBlanks(QStringView s)
     while (e > b && isBlankChar(s[e - 1]))
         --e;
     return s.mid(b, e - b).toString();
+}
+
+bool isBlankLine(QStringView s)
+{
+    for (QChar c : s)
+        if (!isBlankChar(c))
+            return false;
+    return true;
 }
 
 QString fold(const QString &name)
@@ -260,7 +286,10 @@ struct ProfileIni::Data
         } else {
             const bool bom = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
             bool invalid = false, multiByte = false;
-            text = decodeUtf8Or1252(bytes, bom ? 3 : 0, invalid, multiByte);
+            if (isValidUtf8(bytes, bom ? 3 : 0))
+                text = QString::fromUtf8(bytes.constData() + (bom ? 3 : 0), n - (bom ? 3 : 0));
+            else
+                text = decodeUtf8Or1252(bytes, bom ? 3 : 0, invalid, multiByte);
             if (bom)
                 encoding = Encoding::Utf8Bom;
             else if (invalid && !multiByte)
@@ -486,15 +515,23 @@ void ProfileIni::WriteString(const QString &section, const QString &key, const Q
     // At the end of the section: after its last non-blank line, so blank separator lines stay in front of
     // the next header.
     qsizetype pos = qsizetype(s->lines.size());
-    while (pos > 0 && trimBlanks(s->lines[pos - 1].text).isEmpty())
+    while (pos > 0 && isBlankLine(s->lines[pos - 1].text))
         --pos;
-    Line line = parseLine(keyName + QLatin1Char('=') + val);
-    if (line.foldedKey.isEmpty()) { // a name that cannot stand as a key (empty, or starting with ";")
-        line.foldedKey = folded;
-        line.eq = keyName.size();
+    Line line;
+    line.text.reserve(keyName.size() + 1 + val.size());
+    line.text += keyName;
+    line.text += QLatin1Char('=');
+    line.text += val;
+    line.foldedKey = folded;
+    line.eq = keyName.size();
+    if (keyName.contains(QLatin1Char('='))) { // read back as the part before its first "="
+        line = parseLine(line.text);
+        if (line.foldedKey.isEmpty())
+            return;
     }
     if (pos == qsizetype(s->lines.size())) {
-        s->keyIndex.insert(line.foldedKey, pos);
+        if (!s->keyIndex.contains(line.foldedKey))
+            s->keyIndex.insert(line.foldedKey, pos);
         s->lines.push_back(std::move(line));
     } else {
         s->lines.insert(s->lines.begin() + pos, std::move(line));

@@ -559,7 +559,9 @@ void TkolTacho::StepIt(int Delta)
         freeze();
         return;
     }
-    if (FActive && g.form)
+    // In front of the application's own windows; never pushed above other programs the user works in.
+    if (FActive && g.form && QGuiApplication::applicationState() == Qt::ApplicationActive
+        && !g.form->isActiveWindow())
         g.form->raise();
     pumpMessages();
 }

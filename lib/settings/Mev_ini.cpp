@@ -7,6 +7,7 @@
 #include "kox_str.h"
 #include "mev_SHFolder.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -35,12 +36,13 @@ struct FileStamp
     bool operator==(const FileStamp &) const = default;
 };
 
-FileStamp stampOf(const QString &fileName)
+FileStamp stampOf(const QString &fileName, const QByteArray &encodedName)
 {
     FileStamp s;
 #ifndef Q_OS_WIN
+    Q_UNUSED(fileName);
     struct stat st;
-    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+    if (::stat(encodedName.constData(), &st) != 0)
         return s;
     s.exists = true;
     s.size = st.st_size;
@@ -49,6 +51,7 @@ FileStamp stampOf(const QString &fileName)
     s.inode = st.st_ino;
     s.device = st.st_dev;
 #else
+    Q_UNUSED(encodedName);
     const QFileInfo info(fileName);
     if (!info.exists())
         return s;
@@ -58,6 +61,13 @@ FileStamp stampOf(const QString &fileName)
     s.ctimeNs = info.birthTime().toMSecsSinceEpoch() * 1000000;
 #endif
     return s;
+}
+
+constexpr qint64 kRacyNs = 30 * 1000000; // above the tick of coarse file system clocks
+
+qint64 wallClockNs()
+{
+    return QDateTime::currentMSecsSinceEpoch() * 1000000;
 }
 
 int hexDigit(QChar c)
@@ -183,8 +193,11 @@ const QString kTop = QStringLiteral("form_mev_oben");
 struct TmevIniFile::Data
 {
     QString fileName;
+    QByteArray encodedName;
     std::unique_ptr<ProfileIni> doc;
     FileStamp stamp;
+    qint64 loadedAtNs = 0; // wall clock when the stamp was taken
+    bool ownWrite = false;  // the stamp is that of our own last commit, whose contents we hold
     int updateDepth = 0;
 };
 
@@ -192,6 +205,7 @@ TmevIniFile::TmevIniFile(const QString &fileName)
     : d(std::make_unique<Data>())
 {
     d->fileName = fileName;
+    d->encodedName = QFile::encodeName(fileName);
 }
 
 TmevIniFile::~TmevIniFile() = default;
@@ -205,12 +219,23 @@ ProfileIni &TmevIniFile::document() const
 {
     if (d->doc && d->updateDepth > 0)
         return *d->doc;
-    const FileStamp now = stampOf(d->fileName);
-    if (!d->doc || !(now == d->stamp)) {
+    const FileStamp now = stampOf(d->fileName, d->encodedName);
+    // A file changed within the timestamp granularity of the moment it was read may change again without
+    // a new timestamp; such a copy is trusted only once the file is older than that.
+    const bool racy = !d->ownWrite && now.exists && now.mtimeNs + kRacyNs >= d->loadedAtNs;
+    if (!d->doc || !(now == d->stamp) || racy) {
+        d->ownWrite = false;
+        d->loadedAtNs = wallClockNs();
         d->doc = std::make_unique<ProfileIni>(d->fileName);
         d->stamp = now;
     }
     return *d->doc;
+}
+
+void TmevIniFile::trustOwnWrite()
+{
+    d->stamp = stampOf(d->fileName, d->encodedName);
+    d->ownWrite = true;
 }
 
 void TmevIniFile::commitSingle()
@@ -218,8 +243,10 @@ void TmevIniFile::commitSingle()
     if (d->updateDepth > 0)
         return;
     try {
+        const bool writes = d->doc->Modified();
         d->doc->Flush();
-        d->stamp = stampOf(d->fileName);
+        if (writes)
+            trustOwnWrite();
     } catch (...) {
         d->doc.reset(); // the copy in memory no longer matches the file
         throw;
@@ -377,8 +404,10 @@ void TmevIniFile::UpdateFile()
 {
     if (d->updateDepth > 0 && d->doc) {
         try {
+            const bool writes = d->doc->Modified();
             d->doc->Flush();
-            d->stamp = stampOf(d->fileName);
+            if (writes)
+                trustOwnWrite();
         } catch (...) {
             CancelUpdate();
             throw;

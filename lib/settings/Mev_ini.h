@@ -140,6 +140,7 @@ public:
 private:
     ProfileIni &document() const;    // the loaded copy, reloaded when the file changed
     void commitSingle();             // outside an update: write the change at once
+    void trustOwnWrite();            // after a commit: the copy in memory is what the file holds
 
     std::unique_ptr<Data> d;
 };

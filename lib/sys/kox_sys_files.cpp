@@ -74,22 +74,22 @@ void reportProgress(qint64 copied, qint64 total)
 
 QString openErrorText(const QString &file, const QString &reason)
 {
-    return Format(QStringLiteral("Datei %s kann nicht geöffnet werden. %s"), {file, reason});
+    return Format(QStringLiteral("Datei %s kann nicht geöffnet werden. %s"), { file, reason });
 }
 
 QString createErrorText(const QString &file, const QString &reason)
 {
-    return Format(QStringLiteral("Datei %s kann nicht erstellt werden. %s"), {file, reason});
+    return Format(QStringLiteral("Datei %s kann nicht erstellt werden. %s"), { file, reason });
 }
 
 QString readErrorText(const QString &file, const QString &reason)
 {
-    return Format(QStringLiteral("Fehler beim Lesen der Datei %s. %s"), {file, reason});
+    return Format(QStringLiteral("Fehler beim Lesen der Datei %s. %s"), { file, reason });
 }
 
 QString writeErrorText(const QString &file, const QString &reason)
 {
-    return Format(QStringLiteral("Fehler beim Schreiben der Datei %s. %s"), {file, reason});
+    return Format(QStringLiteral("Fehler beim Schreiben der Datei %s. %s"), { file, reason });
 }
 
 } // namespace
@@ -146,6 +146,18 @@ TDateTime dosDateTimeOf(time_t seconds)
     return date + EncodeTime(local.tm_hour, local.tm_min, local.tm_sec);
 }
 
+// Whether the effective user may read the file. Root reads everything, and the owner's own read bit
+// decides for the owner; only the other cases need the system's check (groups, access lists).
+bool readableByUs(const QByteArray &path, const struct stat &st)
+{
+    static const uid_t effectiveUser = ::geteuid();
+    if (effectiveUser == 0)
+        return true;
+    if (st.st_uid == effectiveUser)
+        return (st.st_mode & S_IRUSR) != 0;
+    return ::faccessat(AT_FDCWD, path.constData(), R_OK, AT_EACCESS) == 0;
+}
+
 class DirectoryWalker
 {
 public:
@@ -153,7 +165,7 @@ public:
         : m_mask(EncodePath(mask))
         , m_matchAll(mask == QLatin1String("*.*") || mask == QLatin1String("*"))
         , m_list(list)
-    {}
+    { }
 
     void Walk(const QByteArray &baseBytes, const QString &base)
     {
@@ -163,7 +175,7 @@ public:
         if (fd < 0)
             return;
         struct stat st;
-        if (::fstat(fd, &st) != 0 || !m_visited.insert({st.st_dev, st.st_ino}).second) {
+        if (::fstat(fd, &st) != 0 || !m_visited.insert({ st.st_dev, st.st_ino }).second) {
             ::close(fd); // a folder already entered (a link cycle or a second link to it)
             return;
         }
@@ -298,7 +310,8 @@ bool FileExists(const QString &path)
 void DateienRekursivToItems(const QString &folder, const QString &mask, QStringList *list, bool clear)
 {
     if (!list)
-        InternalError(QStringLiteral("kol_sys"), QStringLiteral("DateienRekursivToItems SL nicht zugewiesen."));
+        InternalError(
+            QStringLiteral("kol_sys"), QStringLiteral("DateienRekursivToItems SL nicht zugewiesen."));
     if (clear)
         list->clear();
     const QString base = IncludeBackslash(folder);
@@ -312,7 +325,7 @@ TDateTime FileDateTime(const QString &path)
     struct stat st;
     if (!statPath(bytes, st) || !S_ISREG(st.st_mode))
         return 0.0;
-    if (::faccessat(AT_FDCWD, bytes.constData(), R_OK, AT_EACCESS) != 0)
+    if (!readableByUs(bytes, st))
         return 0.0;
     return dosDateTimeOf(st.st_mtim.tv_sec);
 }
@@ -418,8 +431,7 @@ bool CopyFileKeepDate(const QString &source, const QString &target)
     if (targetExists) {
         // The new file takes the place of the old one: keep its permissions (and, as root, its owner).
         ::fchmod(copy.target, targetStat.st_mode & 0777);
-        if (::geteuid() == 0 && ::fchown(copy.target, targetStat.st_uid, targetStat.st_gid) != 0) {
-        }
+        if (::geteuid() == 0 && ::fchown(copy.target, targetStat.st_uid, targetStat.st_gid) != 0) { }
     }
     if (::fsync(copy.target) != 0)
         throw EWriteError(writeErrorText(target, systemReason(errno)));
@@ -496,7 +508,7 @@ void listWindows(const QString &base, const QString &mask, QStringList &list, st
             continue;
         listWindows(IncludeBackslash(base + f.fileName()), mask, list, visited);
     }
-    const QFileInfoList files = dir.entryInfoList(QStringList{mask}, QDir::Files, QDir::Unsorted);
+    const QFileInfoList files = dir.entryInfoList(QStringList { mask }, QDir::Files, QDir::Unsorted);
     for (const QFileInfo &f : files)
         list.append(base + f.fileName());
 }
@@ -545,7 +557,8 @@ bool FileExists(const QString &path)
 void DateienRekursivToItems(const QString &folder, const QString &mask, QStringList *list, bool clear)
 {
     if (!list)
-        InternalError(QStringLiteral("kol_sys"), QStringLiteral("DateienRekursivToItems SL nicht zugewiesen."));
+        InternalError(
+            QStringLiteral("kol_sys"), QStringLiteral("DateienRekursivToItems SL nicht zugewiesen."));
     if (clear)
         list->clear();
     std::set<QString> visited;
@@ -631,12 +644,12 @@ bool CreateDirectoryPath(const QString &folder, bool withMessage)
         return true;
     try {
         detail::MakeDirectoryChain(path);
-    } catch (...) {
-    }
+    } catch (...) { }
     ProcessMessages();
     const bool exists = DirExists(path);
     if (!exists && withMessage)
-        InfoMessage(QStringLiteral("Das Verzeichnis\r") + path + QStringLiteral("\rkonnte nicht erstellt werden."));
+        InfoMessage(
+            QStringLiteral("Das Verzeichnis\r") + path + QStringLiteral("\rkonnte nicht erstellt werden."));
     return exists;
 }
 
@@ -688,7 +701,8 @@ bool FileExistsMsg(const QString &path, bool withMessage)
 {
     const bool exists = detail::FileExists(path);
     if (!exists && withMessage)
-        ErrorMessage(QStringLiteral("Datei\r") + path + QStringLiteral("\r") + QStringLiteral("nicht vorhanden."));
+        ErrorMessage(
+            QStringLiteral("Datei\r") + path + QStringLiteral("\r") + QStringLiteral("nicht vorhanden."));
     return exists;
 }
 

@@ -15,7 +15,7 @@
 namespace kol {
 
 int ShowMessageDialog(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext, int left,
-                      int top, const QString &helpFile, int defaultResult)
+    int top, const QString &helpFile, int defaultResult)
 {
     MessageRequest request;
     request.text = text;
@@ -29,8 +29,8 @@ int ShowMessageDialog(const QString &text, MsgDlgType type, MsgDlgButtons button
     return ShowMessageBox(request);
 }
 
-int ShowMessageDialog(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext,
-                      int defaultResult)
+int ShowMessageDialog(
+    const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext, int defaultResult)
 {
     return ShowMessageDialog(text, type, buttons, helpContext, -1, -1, QString(), defaultResult);
 }
@@ -69,7 +69,7 @@ void InternalError(const QString &module, const QString &text)
     const QString report = InternalErrorText(module, text);
     CopyTextToClipboard(report);
     ErrorMessage(report + QStringLiteral("\r\r")
-                 + QStringLiteral("Die Fehlernachricht wurde ins Clipboard (Zwischenablage) kopiert."));
+        + QStringLiteral("Die Fehlernachricht wurde ins Clipboard (Zwischenablage) kopiert."));
     throw EAbort();
 }
 

@@ -95,7 +95,8 @@ QString AppDataDirectory()
 
 QString VirtualStoreDirectory()
 {
-    return specialFolder(CSIDL_LOCAL_APPDATA) + QStringLiteral("VirtualStore") + SeparatorOf(PathStyle::Native);
+    return specialFolder(CSIDL_LOCAL_APPDATA) + QStringLiteral("VirtualStore")
+        + SeparatorOf(PathStyle::Native);
 }
 
 QString WindowsDirectory()
@@ -155,18 +156,20 @@ void DetectDeveloperMachine()
         DeleteFileIfPresent(TempDirectory() + executableName() + QStringLiteral(".log"));
 }
 
-bool kolDateiStarten(const QString &file, const QString &parameters, const QString &directory, bool showErrors)
+bool kolDateiStarten(
+    const QString &file, const QString &parameters, const QString &directory, bool showErrors)
 {
     QWidget *main = MainForm();
     if (!main) {
-        InfoMessage(InternalErrorText(QStringLiteral("kolDateiStarten"), QStringLiteral("Mainform noch nicht erzeugt.")));
+        InfoMessage(InternalErrorText(
+            QStringLiteral("kolDateiStarten"), QStringLiteral("Mainform noch nicht erzeugt.")));
         return false;
     }
     return ShellOpen(main, file, parameters, showErrors, directory);
 }
 
-bool ShellOpen(QWidget *owner, const QString &file, const QString &parameters, bool showErrors,
-               const QString &directory)
+bool ShellOpen(
+    QWidget *owner, const QString &file, const QString &parameters, bool showErrors, const QString &directory)
 {
     ProcessMessages();
     ShellRequest request;
@@ -180,7 +183,7 @@ bool ShellOpen(QWidget *owner, const QString &file, const QString &parameters, b
     const bool ok = !(result >= 1 && result <= 32);
     if (!ok && showErrors)
         InfoMessageFmt(QStringLiteral("Bei der Ausführung von \r%s\rist folgender Fehler aufgetreten :\r%s"),
-                       {file, ShellErrorText(result)});
+            { file, ShellErrorText(result) });
     return ok;
 }
 
@@ -208,8 +211,8 @@ QString ShellErrorText(qint32 code)
     case 29:
         return QStringLiteral("The DDE transaction failed.");
     case 30:
-        return QStringLiteral(
-            "The DDE transaction could not be completed because other DDE transactions were being processed.");
+        return QStringLiteral("The DDE transaction could not be completed because other DDE transactions "
+                              "were being processed.");
     case 31:
         return QStringLiteral("There is no application associated with the given filename extension.");
     case 32:

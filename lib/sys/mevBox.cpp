@@ -14,7 +14,7 @@ const QString kSortedListError = QStringLiteral("Operation für sortierte Listen
 
 TmevCustomBox::TmevCustomBox(QObject *owner)
     : QObject(owner)
-{}
+{ }
 
 TmevCustomBox::~TmevCustomBox() = default;
 

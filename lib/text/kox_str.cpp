@@ -212,7 +212,7 @@ bool NotSameTrimmedText(const QString &a, const QString &b)
 QString CutAtLastBlank(const QString &text)
 {
     // The last character itself is never the break point.
-    for (qsizetype i = text.size() - 1; i >= 0; --i)
+    for (qsizetype i = text.size() - 2; i >= 0; --i)
         if (text.at(i) == kBlank)
             return text.left(i + 1);
     return text.isEmpty() ? QString() : text.left(text.size() - 1);
@@ -564,7 +564,7 @@ QString ParamValue(const QString &prefix)
     for (const QString &p : params) {
         const QString upper = p.toUpper();
         if (upper.startsWith(upperPrefix))
-            { if (result.isEmpty()) result = upper.mid(upperPrefix.size()); }
+            result = upper.mid(upperPrefix.size());
     }
     return TrimBlank(result);
 }

@@ -459,7 +459,8 @@ private slots:
         tacho.SetMax(12);
         QCOMPARE(tacho.ProgressbarStyle(), TkolTacho::TProgressBarStyle::pbstNormal);
         QCOMPARE(tacho.ProgressBar()->maximum(), 12);
-        QCOMPARE(tacho.ProgressBar()->value(), 3);
+        tacho.Skip();
+        QCOMPARE(tacho.ProgressBar()->value(), 4);
         tacho.SetProgressbarStyle(TkolTacho::TProgressBarStyle::pbstMarquee);
         QCOMPARE(tacho.ProgressBar()->maximum(), 0);
         tacho.Stop(false);
@@ -622,7 +623,9 @@ private slots:
         TkolTacho tacho;
         tacho.Start(true);
         const QPoint offset = form()->frameGeometry().center() - mainWindow.frameGeometry().center();
-        QVERIFY2(offset.manhattanLength() <= 2, "not centred over the main window");
+        // Window frames may shift it by a few pixels.
+        QVERIFY2(qAbs(offset.x()) <= 4 && qAbs(offset.y()) <= 4,
+                 qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
         tacho.Stop(false);
     }
 };

@@ -62,8 +62,8 @@ QByteArray randomBytes(qsizetype size)
 // Every entry of a folder except "." and "..", hidden ones included.
 QStringList entriesOf(const QString &folder)
 {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                               | QDir::NoDotAndDotDot);
+    QStringList names
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
 }
@@ -162,7 +162,7 @@ void TestKoxSysFiles::listingPutsSubFoldersFirst()
     writeFile(m_root + "D/s/t/c.txt", "c");
     QStringList list;
     DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, true);
-    QCOMPARE(list, QStringList({m_root + "D/s/t/c.txt", m_root + "D/s/b.txt", m_root + "D/a.txt"}));
+    QCOMPARE(list, QStringList({ m_root + "D/s/t/c.txt", m_root + "D/s/b.txt", m_root + "D/a.txt" }));
 }
 
 void TestKoxSysFiles::listingSkipsHiddenSystemAndSvn()
@@ -173,7 +173,7 @@ void TestKoxSysFiles::listingSkipsHiddenSystemAndSvn()
     writeFile(m_root + "D/.svn/entries", "s");
     writeFile(m_root + "D/.SVN/entries", "s");
     writeFile(m_root + "D/ .svn /entries", "s"); // the same name once the blanks are trimmed
-    writeFile(m_root + "D/ .svn ", "a file of that name");
+    writeFile(m_root + "D/  .SVN", "a file of such a name is listed");
     writeFile(m_root + "D/svn/kept.txt", "k");
     QCOMPARE(::mkfifo(QFile::encodeName(m_root + "D/pipe").constData(), 0600), 0);
     QCOMPARE(::symlink("visible.txt", QFile::encodeName(m_root + "D/link.txt").constData()), 0);
@@ -182,40 +182,42 @@ void TestKoxSysFiles::listingSkipsHiddenSystemAndSvn()
     QStringList list;
     DateienRekursivToItems(m_root + "D/", QStringLiteral("*.*"), &list, true);
     list.sort();
-    QCOMPARE(list, QStringList({m_root + "D/ .svn ", m_root + "D/link.txt", m_root + "D/svn/kept.txt",
-                                m_root + "D/visible.txt"}));
+    QCOMPARE(list,
+        QStringList({ m_root + "D/  .SVN", m_root + "D/link.txt", m_root + "D/svn/kept.txt",
+            m_root + "D/visible.txt" }));
 }
 
 void TestKoxSysFiles::listingAppendsWithoutClear()
 {
     writeFile(m_root + "D/a.txt", "a");
-    QStringList list{QStringLiteral("earlier")};
+    QStringList list { QStringLiteral("earlier") };
     DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, false);
-    QCOMPARE(list, QStringList({QStringLiteral("earlier"), m_root + "D/a.txt"}));
+    QCOMPARE(list, QStringList({ QStringLiteral("earlier"), m_root + "D/a.txt" }));
     DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, true);
-    QCOMPARE(list, QStringList({m_root + "D/a.txt"}));
+    QCOMPARE(list, QStringList({ m_root + "D/a.txt" }));
 }
 
 void TestKoxSysFiles::listingAppliesMask_data()
 {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QStringList>("expected");
-    const QStringList all{QStringLiteral("README"), QStringLiteral("a.txt"), QStringLiteral("b.TXT"),
-                          QStringLiteral("c.doc"), QStringLiteral("sub/d.txt")};
+    const QStringList all { QStringLiteral("README"), QStringLiteral("a.txt"), QStringLiteral("b.TXT"),
+        QStringLiteral("c.doc"), QStringLiteral("sub/d.txt") };
     QTest::newRow("*.* also matches names without a dot") << QStringLiteral("*.*") << all;
     QTest::newRow("* matches everything") << QStringLiteral("*") << all;
     QTest::newRow("*.txt is case-sensitive here")
-        << QStringLiteral("*.txt") << QStringList({QStringLiteral("a.txt"), QStringLiteral("sub/d.txt")});
-    QTest::newRow("? matches one character") << QStringLiteral("?.doc") << QStringList({QStringLiteral("c.doc")});
+        << QStringLiteral("*.txt") << QStringList({ QStringLiteral("a.txt"), QStringLiteral("sub/d.txt") });
+    QTest::newRow("? matches one character")
+        << QStringLiteral("?.doc") << QStringList({ QStringLiteral("c.doc") });
     QTest::newRow("the mask applies to files, sub-folders are still entered")
-        << QStringLiteral("d.*") << QStringList({QStringLiteral("sub/d.txt")});
+        << QStringLiteral("d.*") << QStringList({ QStringLiteral("sub/d.txt") });
 }
 
 void TestKoxSysFiles::listingAppliesMask()
 {
     QFETCH(QString, mask);
     QFETCH(QStringList, expected);
-    for (const char *name : {"README", "a.txt", "b.TXT", "c.doc", "sub/d.txt"})
+    for (const char *name : { "README", "a.txt", "b.TXT", "c.doc", "sub/d.txt" })
         writeFile(m_root + "D/" + QLatin1String(name), "x");
     QStringList list;
     DateienRekursivToItems(m_root + "D", mask, &list, true);
@@ -243,18 +245,19 @@ void TestKoxSysFiles::listingFollowsLinksButNeverEntersAFolderTwice()
         names << QFileInfo(path).fileName();
     names.sort();
     // Every file once: the cycle ends at D, the outside folder is entered through one of its links only.
-    QCOMPARE(names, QStringList({QStringLiteral("far.txt"), QStringLiteral("inner.txt"), QStringLiteral("top.txt")}));
+    QCOMPARE(names,
+        QStringList({ QStringLiteral("far.txt"), QStringLiteral("inner.txt"), QStringLiteral("top.txt") }));
 }
 
 void TestKoxSysFiles::listingOfMissingFolderAddsNothing()
 {
     test::DialogScript script;
-    QStringList list{QStringLiteral("kept")};
+    QStringList list { QStringLiteral("kept") };
     DateienRekursivToItems(m_root + "missing", QStringLiteral("*.*"), &list, false);
     DateienRekursivToItems(QString(), QStringLiteral("*.*"), &list, false);
     writeFile(m_root + "plain.txt", "p");
     DateienRekursivToItems(m_root + "plain.txt", QStringLiteral("*.*"), &list, false);
-    QCOMPARE(list, QStringList({QStringLiteral("kept")}));
+    QCOMPARE(list, QStringList({ QStringLiteral("kept") }));
     QVERIFY(script.Events().isEmpty());
 }
 
@@ -269,9 +272,9 @@ void TestKoxSysFiles::listingWithoutListIsAnInternalError()
     QVERIFY(!after);
     QCOMPARE(script.Messages().size(), 1);
     QCOMPARE(script.Messages().at(0).text,
-             QStringLiteral("Interner Fehler im Modul [kol_sys]\r\rDateienRekursivToItems SL nicht zugewiesen.\r\r"
-                            "Benachrichtigen Sie bitte Ihren Systemadministrator.\r\r"
-                            "Die Fehlernachricht wurde ins Clipboard (Zwischenablage) kopiert."));
+        QStringLiteral("Interner Fehler im Modul [kol_sys]\r\rDateienRekursivToItems SL nicht zugewiesen.\r\r"
+                       "Benachrichtigen Sie bitte Ihren Systemadministrator.\r\r"
+                       "Die Fehlernachricht wurde ins Clipboard (Zwischenablage) kopiert."));
     QCOMPARE(script.Messages().at(0).type, MsgDlgType::Error);
     QCOMPARE(script.Events().first(), QStringLiteral("beep"));
 }
@@ -361,7 +364,8 @@ void TestKoxSysFiles::copyKeepsContentsAndDosTime_data()
     QTest::addColumn<qsizetype>("size");
     QTest::addColumn<QDateTime>("mtime");
     QTest::newRow("empty file") << qsizetype(0) << QDateTime(QDate(2015, 6, 7), QTime(10, 11, 12));
-    QTest::newRow("small file, odd second") << qsizetype(100) << QDateTime(QDate(2015, 6, 7), QTime(10, 11, 13));
+    QTest::newRow("small file, odd second")
+        << qsizetype(100) << QDateTime(QDate(2015, 6, 7), QTime(10, 11, 13));
     QTest::newRow("several blocks, odd second")
         << qsizetype(9 * 1024 * 1024 + 17) << QDateTime(QDate(2001, 2, 3), QTime(4, 5, 7));
 }
@@ -384,16 +388,19 @@ void TestKoxSysFiles::copyKeepsContentsAndDosTime()
     QCOMPARE(targetTime.time().second() % 2, 0);
     QCOMPARE(targetTime.time().msec(), 0);
     QVERIFY(mtime.secsTo(targetTime) <= 0 && mtime.secsTo(targetTime) >= -1);
-    QCOMPARE(entriesOf(m_root + "out"), QStringList({QStringLiteral("dst.bin")}));
+    QCOMPARE(entriesOf(m_root + "out"), QStringList({ QStringLiteral("dst.bin") }));
 }
 
 void TestKoxSysFiles::copyOntoSamePathDoesNothing_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("target");
-    QTest::newRow("same path") << "a.txt" << "a.txt";
-    QTest::newRow("differs in letter case only") << "a.txt" << "A.TXT";
-    QTest::newRow("surrounding blanks") << "a.txt" << "a.txt  ";
+    QTest::newRow("same path") << "a.txt"
+                               << "a.txt";
+    QTest::newRow("differs in letter case only") << "a.txt"
+                                                 << "A.TXT";
+    QTest::newRow("surrounding blanks") << "a.txt"
+                                        << "a.txt  ";
 }
 
 void TestKoxSysFiles::copyOntoSamePathDoesNothing()
@@ -402,7 +409,7 @@ void TestKoxSysFiles::copyOntoSamePathDoesNothing()
     QFETCH(QString, target);
     writeFile(m_root + "a.txt", "original");
     QVERIFY(!CopyFileKeepDate(m_root + source, m_root + target));
-    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("a.txt")}));
+    QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("a.txt") }));
     QCOMPARE(readFile(m_root + "a.txt"), QByteArray("original"));
 }
 
@@ -411,7 +418,7 @@ void TestKoxSysFiles::copyOfMissingSourceOrFolderIsFalse()
     QVERIFY(!CopyFileKeepDate(m_root + "missing.txt", m_root + "target.txt"));
     QVERIFY(QDir().mkpath(m_root + "folder"));
     QVERIFY(!CopyFileKeepDate(m_root + "folder", m_root + "target.txt"));
-    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("folder")}));
+    QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("folder") }));
 }
 
 void TestKoxSysFiles::copyReplacesLongerTargetAndKeepsItsMode()
@@ -424,7 +431,7 @@ void TestKoxSysFiles::copyReplacesLongerTargetAndKeepsItsMode()
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(m_root + "dst.txt").constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0640);
-    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("dst.txt"), QStringLiteral("src.txt")}));
+    QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.txt"), QStringLiteral("src.txt") }));
 }
 
 void TestKoxSysFiles::copyIntoMissingFolderRaises()
@@ -435,9 +442,11 @@ void TestKoxSysFiles::copyIntoMissingFolderRaises()
         CopyFileKeepDate(m_root + "src.txt", target);
         QFAIL("no exception");
     } catch (const EFCreateError &e) {
-        QVERIFY2(e.Message().startsWith(QStringLiteral("Datei ") + target + QStringLiteral(" kann nicht erstellt werden. ")),
-                 qPrintable(e.Message()));
-        QVERIFY(e.Message().size() > (QStringLiteral("Datei ") + target + " kann nicht erstellt werden. ").size());
+        QVERIFY2(e.Message().startsWith(
+                     QStringLiteral("Datei ") + target + QStringLiteral(" kann nicht erstellt werden. ")),
+            qPrintable(e.Message()));
+        QVERIFY(e.Message().size()
+            > (QStringLiteral("Datei ") + target + " kann nicht erstellt werden. ").size());
     }
 }
 
@@ -453,7 +462,7 @@ void TestKoxSysFiles::copyOntoReadOnlyTargetRaises()
         QVERIFY2(e.Message().contains(QStringLiteral("kann nicht erstellt werden")), qPrintable(e.Message()));
     }
     QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("old"));
-    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("dst.txt"), QStringLiteral("src.txt")}));
+    QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.txt"), QStringLiteral("src.txt") }));
 }
 
 void TestKoxSysFiles::copyOfUnreadableSourceRaises()
@@ -481,7 +490,7 @@ void TestKoxSysFiles::interruptedCopyLeavesOldTarget()
     QVERIFY_THROWS_EXCEPTION(EAbort, CopyFileKeepDate(m_root + "src.bin", m_root + "dst.bin"));
     QCOMPARE(calls, 1);
     QCOMPARE(readFile(m_root + "dst.bin"), QByteArray("the old backup copy"));
-    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("dst.bin"), QStringLiteral("src.bin")}));
+    QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.bin"), QStringLiteral("src.bin") }));
 
     // Without the handler the same copy goes through.
     SetCopyProgressHandler(nullptr);
@@ -512,7 +521,7 @@ void TestKoxSysFiles::copyOverwritesLeftoverTemporaryFile()
     writeFile(m_root + ".dst.txt.kolcopy~", "half a copy from a killed run");
     QVERIFY(CopyFileKeepDate(m_root + "src.txt", m_root + "dst.txt"));
     QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("fresh"));
-    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("dst.txt"), QStringLiteral("src.txt")}));
+    QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.txt"), QStringLiteral("src.txt") }));
 }
 
 void TestKoxSysFiles::copyOfNameNearNameMax()
@@ -522,7 +531,7 @@ void TestKoxSysFiles::copyOfNameNearNameMax()
     writeFile(m_root + longName, "old");
     QVERIFY(CopyFileKeepDate(m_root + "src.txt", m_root + longName));
     QCOMPARE(readFile(m_root + longName), QByteArray("long"));
-    QCOMPARE(entriesOf(m_root), QStringList({longName, QStringLiteral("src.txt")}));
+    QCOMPARE(entriesOf(m_root), QStringList({ longName, QStringLiteral("src.txt") }));
 }
 
 void TestKoxSysFiles::copyFileToHonoursOverwrite()
@@ -570,8 +579,9 @@ void TestKoxSysFiles::createDirectoryPathReportsFailure()
     QVERIFY(!CreateDirectoryPath(m_root + "file.txt/sub", false));
     QVERIFY(script.Events().isEmpty());
     QVERIFY(!CreateDirectoryPath(m_root + "file.txt/sub", true));
-    QCOMPARE(script.Events(), QStringList({QStringLiteral("message:Informationen:Das Verzeichnis\r") + m_root
-                                           + QStringLiteral("file.txt/sub/\rkonnte nicht erstellt werden.")}));
+    QCOMPARE(script.Events(),
+        QStringList({ QStringLiteral("message:Informationen:Das Verzeichnis\r") + m_root
+            + QStringLiteral("file.txt/sub/\rkonnte nicht erstellt werden.") }));
 }
 
 void TestKoxSysFiles::checkTargetDirectoryUsesFreeProbeName()
@@ -581,7 +591,7 @@ void TestKoxSysFiles::checkTargetDirectoryUsesFreeProbeName()
     test::DialogScript script;
     QVERIFY(CheckTargetDirectory(m_dir->path(), true));
     QVERIFY(script.Events().isEmpty());
-    QCOMPARE(entriesOf(m_root), QStringList({QStringLiteral("@kol0000.tmp")}));
+    QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("@kol0000.tmp") }));
     QCOMPARE(readFile(m_root + "@kol0000.tmp"), QByteArray("someone else's"));
 }
 
@@ -603,8 +613,10 @@ void TestKoxSysFiles::checkTargetDirectoryOfMissingFolder()
     QVERIFY(!CheckTargetDirectory(folder, false));
     QVERIFY(script.Events().isEmpty());
     QVERIFY(!CheckTargetDirectory(folder, true));
-    QCOMPARE(script.Events(), QStringList({QStringLiteral("beep"), QStringLiteral("message:Fehler:Das Verzeichnis\r")
-                                                                        + shown + QStringLiteral("\rwurde nicht gefunden.")}));
+    QCOMPARE(script.Events(),
+        QStringList({ QStringLiteral("beep"),
+            QStringLiteral("message:Fehler:Das Verzeichnis\r") + shown
+                + QStringLiteral("\rwurde nicht gefunden.") }));
     QVERIFY(!QFileInfo::exists(m_root + "missing"));
 }
 
@@ -616,9 +628,10 @@ void TestKoxSysFiles::checkTargetDirectoryWithoutWriteAccess()
     QCOMPARE(::chmod(QFile::encodeName(m_root + "locked").constData(), 0555), 0);
     test::DialogScript script;
     QVERIFY(!CheckTargetDirectory(m_root + "locked", true));
-    QCOMPARE(script.Events(), QStringList({QStringLiteral("beep"),
-                                           QStringLiteral("message:Fehler:Sie haben keine Schreibrechte für das Verzeichnis\r")
-                                               + m_root + QStringLiteral("locked/")}));
+    QCOMPARE(script.Events(),
+        QStringList({ QStringLiteral("beep"),
+            QStringLiteral("message:Fehler:Sie haben keine Schreibrechte für das Verzeichnis\r") + m_root
+                + QStringLiteral("locked/") }));
     ::chmod(QFile::encodeName(m_root + "locked").constData(), 0755);
 }
 
@@ -637,10 +650,14 @@ void TestKoxSysFiles::ensureLeadingDot_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("without dot") << "tmp" << ".tmp";
-    QTest::newRow("with dot") << ".tmp" << ".tmp";
-    QTest::newRow("empty") << "" << ".";
-    QTest::newRow("dot only") << "." << ".";
+    QTest::newRow("without dot") << "tmp"
+                                 << ".tmp";
+    QTest::newRow("with dot") << ".tmp"
+                              << ".tmp";
+    QTest::newRow("empty") << ""
+                           << ".";
+    QTest::newRow("dot only") << "."
+                              << ".";
 }
 
 void TestKoxSysFiles::ensureLeadingDot()
@@ -686,11 +703,11 @@ void TestKoxSysFiles::existenceMessages()
     QVERIFY(!DirExistsMsg(m_root + "missing", true));
     QVERIFY(!FileExistsMsg(m_root, true)); // a folder is not a file
     QCOMPARE(script.Events(),
-             QStringList({QStringLiteral("beep"),
-                          QStringLiteral("message:Fehler:Das Verzeichnis\r") + m_root
-                              + QStringLiteral("missing\rwurde nicht gefunden."),
-                          QStringLiteral("beep"),
-                          QStringLiteral("message:Fehler:Datei\r") + m_root + QStringLiteral("\rnicht vorhanden.")}));
+        QStringList({ QStringLiteral("beep"),
+            QStringLiteral("message:Fehler:Das Verzeichnis\r") + m_root
+                + QStringLiteral("missing\rwurde nicht gefunden."),
+            QStringLiteral("beep"),
+            QStringLiteral("message:Fehler:Datei\r") + m_root + QStringLiteral("\rnicht vorhanden.") }));
 }
 
 void TestKoxSysFiles::deleteFileIfPresent()

@@ -1,0 +1,142 @@
+#pragma once
+
+// The program's one window: a two-page wizard. Page 1 holds the backup folder, the important-folder
+// buttons and the four lists; page 2 the status log, and its last-page button "Sichern" runs the backup.
+
+#include "MevForm.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+class QAction;
+class QGroupBox;
+class QSplitter;
+class QToolButton;
+class TBackupRun;
+
+namespace kol {
+class TkolDirectoryKeyComboBox;
+class TkolParameter;
+class TkolTacho;
+class TmevWizard;
+class TmevWizardPage;
+class TStringListBox;
+} // namespace kol
+
+// The window's memo: a plain-text memo that, once registered as a drop target, takes files and folders
+// dropped from the desktop's file manager. FkolTag says what a drop adds: 1 the file, 2 the folder,
+// 3 the extension; 0 nothing.
+class TMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TMemo(QWidget *parent = nullptr);
+
+    int FkolTag = 0;
+
+    // Registers the memo as a drop target for files (file drops are refused until then).
+    void DragAcceptFiles(bool accept);
+    bool AcceptsFileDrops() const { return FAcceptFiles; }
+    // Handles the dropped items in order, by FkolTag.
+    void DropFiles(const QStringList &names);
+
+    QStringList Lines() const;
+    void AddLine(const QString &line);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+
+private:
+    bool FAcceptFiles = false;
+};
+
+// The important-folder buttons: fixed-size buttons in rows that wrap when the bar is too narrow.
+class TFolderButtonBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFolderButtonBar(QWidget *parent = nullptr);
+    // A button; rowEnd: the row ends after it.
+    QToolButton *AddButton(QAction *action, const QString &name, bool rowEnd);
+    // Lays the buttons out for the given width and takes the height they need.
+    void ArrangeFor(int width);
+
+    static constexpr int kButtonWidth = 99;
+    static constexpr int kButtonHeight = 21;
+
+private:
+    QList<QToolButton *> FButtons;
+    QList<bool> FRowEnds;
+};
+
+class Tam_Main : public kol::TMevForm
+{
+    Q_OBJECT
+
+public:
+    explicit Tam_Main(QWidget *parent = nullptr);
+    ~Tam_Main() override;
+
+    kol::TmevWizard *wz;
+    kol::TmevWizardPage *wz_1;
+    kol::TmevWizardPage *wz_2;
+    QGroupBox *gb_Ziel;
+    QGroupBox *gb_Ext;
+    TMemo *me_Ext;
+    QGroupBox *gb_Dir;
+    TMemo *me_Dir;
+    QGroupBox *gb_Einzel;
+    TMemo *me_Einzel;
+    QSplitter *sp_Listen; // its handles are Splitter1 to Splitter3
+    QGroupBox *gb_Status;
+    TMemo *me_Status;
+    kol::TkolParameter *PAR;
+    kol::TStringListBox *sl;
+    QGroupBox *gb_Blacklist;
+    TMemo *me_Blacklist;
+    kol::TkolDirectoryKeyComboBox *ed_ZielDir;
+    QGroupBox *gb_WichtigeVerzeichnisse;
+    TFolderButtonBar *tb_WichtigeDateien;
+    QAction *ax_EigeneDateien;
+    QAction *ax_EigeneBilder;
+    QAction *ax_EigeneMusik;
+    QAction *ax_EigeneVideos;
+    QAction *ax_Anwendungsdaten;
+    QAction *ax_VirtualStore;
+    QAction *ax_TempDir;
+    QAction *ax_AlleLaufwerke;
+    QAction *ax_Standardwerte;
+    kol::TkolTacho *tacho;
+
+    bool Geaendert() const { return FGeaendert; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void BuildWindow();
+    void BuildPage1();
+    void BuildPage2();
+    void BuildActions();
+
+    // Handlers
+    void MevFormAfterCreate();
+    void MevFormDestroy();
+    void MevFormResize();
+    void wz_1Changing(bool &AllowChange);
+    void wz_2ChangeBack();
+    void wzLastAction();
+    void PARBeforeLaden();
+
+    // The backup run
+    void Sichern();
+
+    void SetGeaendert(bool value);
+    void ExplorerStarten(const QString &folder);
+
+    bool FGeaendert = false;
+};
