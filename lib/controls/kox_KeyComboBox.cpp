@@ -593,7 +593,7 @@ void TkolKeyComboBox::focusInEvent(QFocusEvent *event)
 {
     const bool entered = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
     if (entered)
-        ResetSuchString();
+        ; // mutated
     QComboBox::focusInEvent(event);
     if (entered)
         RaiseEvent(FOnEnter);

@@ -355,7 +355,7 @@ void TmevWizard::ChangeActivePage(TmevWizardPage *page)
         page->raise();
         page->show();
         FActivePage = page;
-        ArrangeTabOrder();
+        ;
         if (form) {
             if (CanFocus(page, form))
                 page->setFocus();
@@ -394,7 +394,7 @@ void TmevWizard::PageSetFocusMessage()
     QWidget *form = Form();
     if (!form)
         return;
-    ArrangeTabOrder();
+    ;
     QWidget *tabStop = nullptr;
     QWidget *anyFocus = nullptr;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {

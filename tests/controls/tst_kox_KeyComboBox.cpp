@@ -1,3 +1,4 @@
+#include "FormatSettings.h"
 #include "kol.h"
 #include "kox_KeyComboBox.h"
 
@@ -99,6 +100,7 @@ private slots:
     void nichtZugeordnet();
     void integerAndCurrencyViews_data();
     void integerAndCurrencyViews();
+    void currencyWrittenInLocaleFormat();
     void minutesView();
     void lookups();
     void firstKeyNZ_data();
@@ -336,29 +338,66 @@ void TestKeyComboBox::nichtZugeordnet()
 
 void TestKeyComboBox::integerAndCurrencyViews_data()
 {
+    QTest::addColumn<QChar>("decimalSeparator");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("asInteger");
     QTest::addColumn<double>("asCurrency");
-    QTest::newRow("integer") << "42" << 42 << 42.0;
-    QTest::newRow("negative") << "-7" << -7 << -7.0;
-    QTest::newRow("decimal is no integer") << "12.5" << 0 << 12.5;
-    QTest::newRow("rounded to four decimals") << "1.234567" << 0 << 1.2346;
-    QTest::newRow("not a number") << "abc" << 0 << 0.0;
-    QTest::newRow("hex is not decimal") << "$1F" << 0 << 0.0;
-    QTest::newRow("beyond 32 bits") << "99999999999" << 0 << 99999999999.0;
+    const QChar comma(u',');
+    const QChar dot(u'.');
+    QTest::newRow("integer") << comma << "42" << 42 << 42.0;
+    QTest::newRow("negative") << comma << "-7" << -7 << -7.0;
+    QTest::newRow("decimal comma is no integer") << comma << "12,5" << 0 << 12.5;
+    QTest::newRow("thousands dots, rounded to four decimals") << comma << "1.234,567891" << 0 << 1234.5679;
+    QTest::newRow("not a number") << comma << "abc" << 0 << 0.0;
+    QTest::newRow("hex is not decimal") << comma << "$1F" << 0 << 0.0;
+    QTest::newRow("beyond 32 bits") << comma << "99999999999" << 0 << 99999999999.0;
+    QTest::newRow("dot locale: dots are dropped as thousands separators") << dot << "12.5" << 0 << 125.0;
 }
 
 void TestKeyComboBox::integerAndCurrencyViews()
 {
+    QFETCH(QChar, decimalSeparator);
     QFETCH(QString, key);
     QFETCH(int, asInteger);
     QFETCH(double, asCurrency);
+    const FormatSettings saved = GlobalFormatSettings();
+    FormatSettings settings = saved;
+    settings.decimalSeparator = decimalSeparator;
+    settings.thousandSeparator = decimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    SetGlobalFormatSettings(settings);
     TkolKeyComboBox box;
     box.AddKey(key, QStringLiteral("Wert"));
     box.SetKey(key);
-    QCOMPARE(box.Key(), key);
-    QCOMPARE(box.KeyAsInteger(), asInteger);
-    QCOMPARE(box.KeyAsCurrency(), asCurrency);
+    const QString gotKey = box.Key();
+    const int gotInteger = box.KeyAsInteger();
+    const double gotCurrency = box.KeyAsCurrency();
+    SetGlobalFormatSettings(saved);
+    QCOMPARE(gotKey, key);
+    QCOMPARE(gotInteger, asInteger);
+    QCOMPARE(gotCurrency, asCurrency);
+}
+
+void TestKeyComboBox::currencyWrittenInLocaleFormat()
+{
+    const FormatSettings saved = GlobalFormatSettings();
+    FormatSettings german = saved;
+    german.decimalSeparator = QLatin1Char(',');
+    german.thousandSeparator = QLatin1Char('.');
+    SetGlobalFormatSettings(german);
+    TkolKeyComboBox box;
+    box.AddKey(QStringLiteral("2,5"), QStringLiteral("zweieinhalb"));
+    box.AddKey(QStringLiteral("3"), QStringLiteral("drei"));
+    box.SetKeyAsCurrency(2.5);
+    const QString key = box.Key();
+    const QString text = box.Text();
+    const double back = box.KeyAsCurrency();
+    box.SetKeyAsCurrency(3.0);
+    const QString whole = box.Key();
+    SetGlobalFormatSettings(saved);
+    QCOMPARE(key, QStringLiteral("2,5"));
+    QCOMPARE(text, QStringLiteral("zweieinhalb"));
+    QCOMPARE(back, 2.5);
+    QCOMPARE(whole, QStringLiteral("3"));
 }
 
 void TestKeyComboBox::minutesView()
@@ -375,12 +414,6 @@ void TestKeyComboBox::minutesView()
     QCOMPARE(box.Text(), QStringLiteral("00:05"));
     box.SetKeyAsInteger(6); // not a key
     QCOMPARE(box.Key(), QStringLiteral("5"));
-
-    TkolKeyComboBox amounts;
-    amounts.AddKey(QStringLiteral("2.5"), QStringLiteral("zweieinhalb"));
-    amounts.SetKeyAsCurrency(2.5);
-    QCOMPARE(amounts.Key(), QStringLiteral("2.5"));
-    QCOMPARE(amounts.Text(), QStringLiteral("zweieinhalb"));
 }
 
 void TestKeyComboBox::lookups()
@@ -846,7 +879,8 @@ void TestKeyComboBox::focusEntryResetsSearch()
 
     box.setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(box.hasFocus());
-    QTest::keyClicks(&box, QStringLiteral("bi"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&box)); // typing reaches the combo box
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bi"));
     QCOMPARE(box.Key(), QStringLiteral("3"));
     QCOMPARE(box.SuchString(), QStringLiteral("BI"));
 
@@ -859,7 +893,7 @@ void TestKeyComboBox::focusEntryResetsSearch()
     QTRY_VERIFY(box.hasFocus());
     QCOMPARE(entered, enteredBefore + 1);
     QVERIFY(box.SuchString().isEmpty());
-    QTest::keyClick(&box, 'a'); // "a" alone, not "bia"
+    QTest::keyClick(QApplication::focusWidget(), 'a'); // "a" alone, not "bia"
     QCOMPARE(box.Key(), QStringLiteral("1"));
 
     // ResetSuchString empties it as well.

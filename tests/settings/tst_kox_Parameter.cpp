@@ -613,6 +613,7 @@ private slots:
         Tfrm_Test form;
         auto *par = new TkolParameter(&form);
         par->SetTagInclusive(99);
+        par->SetFormPosSizeSave(true);
         // A folder where the file should be: it cannot be written.
         par->SetDateiName(dir.path());
         bool after = false;

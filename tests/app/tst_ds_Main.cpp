@@ -1,0 +1,442 @@
+// The main window driven as a user drives it: lists typed and dropped, the backup folder chosen in the
+// dialog, "Weiter >" and "Sichern" pressed; the backup folder and the status lines are checked.
+
+#include "ds_Main.h"
+
+#include "MemoLines.h"
+#include "Mev_ini.h"
+#include "ProfileIni.h"
+#include "TestSupport.h"
+#include "kol.h"
+#include "kox_DirectoryKeyComboBox.h"
+#include "kox_Tacho.h"
+#include "kox_sys.h"
+#include "mevWizard.h"
+
+#include "Application.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+using kol::test::DialogScript;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &contents, const QDateTime &mtime = QDateTime())
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(contents);
+    f.close();
+    if (mtime.isValid()) {
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(mtime, QFileDevice::FileModificationTime));
+        f.close();
+    }
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QString m_src;
+    QString m_dst;
+    QPointer<Tam_Main> m_window;
+
+    QString iniPath() const { return kol::SharedIniFileName(); }
+
+    Tam_Main *openWindow()
+    {
+        m_window = new Tam_Main();
+        kol::SetMainForm(m_window);
+        m_window->show();
+        [&] { QTRY_VERIFY(m_window->IsAfterCreateDone()); }();
+        return m_window;
+    }
+
+    void closeWindow()
+    {
+        if (!m_window)
+            return;
+        m_window->close();
+        QTRY_VERIFY(m_window.isNull());
+    }
+
+    QPushButton *nextButton() const { return m_window->wz->BtnNext()->Button(); }
+    QPushButton *backButton() const { return m_window->wz->BtnBack()->Button(); }
+
+    // Chooses the backup folder through the "..." button, answering the dialog.
+    void chooseTarget(DialogScript &script, const QString &folder)
+    {
+        script.QueueOpenFile(folder + QStringLiteral("/Verzeichnis wählen"));
+        QTest::mouseClick(m_window->ed_ZielDir->BrowseButton(), Qt::LeftButton);
+    }
+
+    void typeLines(TMemo *memo, const QStringList &lines)
+    {
+        memo->setFocus();
+        for (const QString &line : lines) {
+            QTest::keyClicks(memo, line);
+            QTest::keyClick(memo, Qt::Key_Return);
+        }
+    }
+
+    // Next on page 1, then "Sichern" on page 2.
+    void runBackup()
+    {
+        QTest::mouseClick(nextButton(), Qt::LeftButton);
+        QCOMPARE(m_window->wz->ActivePageIndex(), 1);
+        QCOMPARE(nextButton()->text(), QStringLiteral("Sichern"));
+        QTest::mouseClick(nextButton(), Qt::LeftButton);
+    }
+
+    QStringList status() const { return m_window->me_Status->Lines(); }
+
+    QString target(const QString &source) const { return m_dst + QLatin1Char('/') + source; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/share")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
+        qputenv("TMPDIR", (m_home.path() + QStringLiteral("/tmp")).toLocal8Bit());
+        QDir().mkpath(m_home.path() + QStringLiteral("/tmp"));
+        kol::SetApplicationFilePath(m_home.path() + QStringLiteral("/bin/Pelomar"));
+        kol::SetCommandLineParameters(QStringList());
+        kol::InitializeLibrary();
+        QVERIFY(iniPath().startsWith(m_home.path() + QStringLiteral("/share/Velmora/")));
+        QVERIFY(iniPath().endsWith(QStringLiteral("/Pelomar.ini")));
+    }
+
+    void init()
+    {
+        QFile::remove(iniPath());
+        m_src = m_home.path() + QStringLiteral("/src");
+        m_dst = m_home.path() + QStringLiteral("/backup");
+        QDir(m_src).removeRecursively();
+        QDir(m_dst).removeRecursively();
+        QDir().mkpath(m_src);
+        QDir().mkpath(m_dst);
+    }
+
+    void cleanup()
+    {
+        DialogScript script; // closing saves; nothing may block
+        closeWindow();
+    }
+
+    void firstStartIsEmptyAndCaptioned()
+    {
+        DialogScript script;
+        Tam_Main *w = openWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Pelomar 2016.04.15 auf ") + kol::LocalComputerName());
+        for (TMemo *memo : {w->me_Einzel, w->me_Dir, w->me_Ext, w->me_Blacklist, w->me_Status})
+            QVERIFY(memo->Lines().isEmpty());
+        QVERIFY(!w->Geaendert());
+        QCOMPARE(w->wz->ActivePageIndex(), 0);
+        QCOMPARE(w->gb_Ziel->title(), QStringLiteral("Zielverzeichnis wählen"));
+        QCOMPARE(w->gb_WichtigeVerzeichnisse->title(), QStringLiteral("Wichtige Verzeichnisse"));
+        QCOMPARE(w->gb_Einzel->title(), QStringLiteral("Einzeldateien, die Gesichert werden sollen"));
+        QCOMPARE(w->gb_Dir->title(), QStringLiteral("Verzeichnisse, die gesichert werden sollen"));
+        QCOMPARE(w->gb_Ext->title(), QStringLiteral("Dateierweiterungen, die nicht gesichert werden sollen"));
+        QCOMPARE(w->gb_Status->title(), QStringLiteral("Meldungen"));
+        QCOMPARE(script.Messages().size(), 0);
+    }
+
+    void toolBarWrapsAndBoxGrows()
+    {
+        DialogScript script;
+        Tam_Main *w = openWindow();
+        auto *bar = w->tb_WichtigeDateien;
+        QCOMPARE(bar->height(), 2 * TFolderButtonBar::kButtonHeight);
+        QCOMPARE(w->gb_WichtigeVerzeichnisse->height(), bar->height() + 20);
+        const QStringList captions = {"Eigene Dokumente", "Eigene Bilder", "Eigene Musik", "Eigene Videos",
+                                      "Anwendungsdaten", "Virtual Store", "Temporäre Dateien", "Alle Laufwerke"};
+        const auto buttons = bar->findChildren<QToolButton *>();
+        QCOMPARE(buttons.size(), 8);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(buttons.at(i)->text(), captions.at(i));
+        w->resize(250, w->height());
+        QTRY_COMPARE(w->gb_WichtigeVerzeichnisse->height(), bar->height() + 20);
+        QVERIFY(bar->height() >= 4 * TFolderButtonBar::kButtonHeight);
+    }
+
+    void folderButtonsStartTheFileManager()
+    {
+        DialogScript script;
+        QList<kol::ShellRequest> requests;
+        auto old = kol::SetShellLauncher([&](const kol::ShellRequest &r) {
+            requests << r;
+            return 42;
+        });
+        Tam_Main *w = openWindow();
+        w->ax_TempDir->trigger();
+        w->ax_AlleLaufwerke->trigger();
+        kol::SetShellLauncher(old);
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).parameters, kol::TempDirectory());
+        QVERIFY(requests.at(0).file.endsWith(QStringLiteral("EXPLORER.EXE")));
+        QCOMPARE(requests.at(1).parameters, QStringLiteral("/n, /e, /select, c:\\"));
+    }
+
+    void drops()
+    {
+        DialogScript script;
+        Tam_Main *w = openWindow();
+        const QString a = m_src + QStringLiteral("/a.txt");
+        const QString b = m_src + QStringLiteral("/b.doc");
+        const QString c = m_src + QStringLiteral("/README");
+        writeFile(a, "a");
+        writeFile(b, "b");
+        writeFile(c, "c");
+        const QString folder = m_src + QStringLiteral("/sub");
+        QDir().mkpath(folder);
+
+        w->me_Einzel->DropFiles({a, b, c, folder});
+        QCOMPARE(w->me_Einzel->Lines(), QStringList({a, b, c}));
+        QVERIFY(w->Geaendert());
+
+        w->me_Dir->DropFiles({a, b, folder, m_src + QStringLiteral("/missing")});
+        QCOMPARE(w->me_Dir->Lines(), QStringList({m_src + "/", m_src + "/", folder}));
+
+        w->me_Ext->DropFiles({b, c, folder});
+        QCOMPARE(w->me_Ext->Lines(), QStringList({".doc", ""}));
+
+        // A real drop event: file URLs land as lines, plain text does not.
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(a)});
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->me_Einzel->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QApplication::sendEvent(w->me_Einzel->viewport(), &drop);
+        QCOMPARE(w->me_Einzel->Lines().last(), a);
+
+        QMimeData text;
+        text.setText(QStringLiteral("kein Dateiname"));
+        QDragEnterEvent textEnter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->me_Einzel->viewport(), &textEnter);
+        QVERIFY(!textEnter.isAccepted());
+
+        QDragEnterEvent blackEnter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->me_Blacklist->viewport(), &blackEnter);
+        QVERIFY(!blackEnter.isAccepted());
+        QDragEnterEvent statusEnter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->me_Status->viewport(), &statusEnter);
+        QVERIFY(!statusEnter.isAccepted());
+    }
+
+    void pageOneCheck_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no folder chosen") << false << QStringLiteral("Das Verzeichnis\r\rwurde nicht gefunden.");
+    }
+    void pageOneCheck()
+    {
+        QFETCH(QString, expected);
+        DialogScript script;
+        openWindow();
+        QTest::mouseClick(nextButton(), Qt::LeftButton);
+        QCOMPARE(m_window->wz->ActivePageIndex(), 0);
+        QCOMPARE(script.Messages().size(), 1);
+        QCOMPARE(script.Messages().at(0).text, expected);
+        QCOMPARE(script.Messages().at(0).type, kol::MsgDlgType::Error);
+        QVERIFY(m_window->ed_ZielDir->isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget() == m_window->ed_ZielDir);
+    }
+
+    void emptyListsGiveOnlyTheSummary()
+    {
+        DialogScript script;
+        openWindow();
+        chooseTarget(script, m_dst);
+        QCOMPARE(m_window->ed_ZielDir->Key(), m_dst + QLatin1Char('/'));
+        runBackup();
+        QCOMPARE(status(), QStringList({QString(80, '-'), "0 Dateien wurden gesichert.", QString(80, '=')}));
+        QCOMPARE(m_window->wz->BtnCancel()->Button()->text(), QStringLiteral("Beenden"));
+        QVERIFY(nextButton()->isEnabled());
+        QCOMPARE(script.Messages().size(), 0);
+    }
+
+    void backupCopiesNewerFilesOnly()
+    {
+        const QDateTime old(QDate(2016, 4, 15), QTime(10, 0, 1));
+        writeFile(m_src + "/single.txt", "single", old);
+        writeFile(m_src + "/tree/a.txt", "aaa", old);
+        writeFile(m_src + "/tree/sub/b.dat", "bbb");
+        writeFile(m_src + "/tree/skip.TMP", "tmp");
+        writeFile(m_src + "/tree/Temp/c.txt", "c");
+        writeFile(m_src + "/tree/TEMP2/d.txt", "d");
+        writeFile(m_src + "/tree/.hidden/e.txt", "e");
+
+        DialogScript script;
+        openWindow();
+        chooseTarget(script, m_dst);
+        typeLines(m_window->me_Einzel, {m_src + "/single.txt"});
+        typeLines(m_window->me_Dir, {m_src + "/tree"});
+        typeLines(m_window->me_Ext, {".tmp"});
+        typeLines(m_window->me_Blacklist, {"Temp/"});
+        QVERIFY(m_window->Geaendert());
+        runBackup();
+        QCOMPARE(script.Messages().size(), 0);
+
+        // The settings file comes first because a list was edited; then the single file, then the folder.
+        const QString base = m_dst + QLatin1Char('/');
+        const QStringList expected = {base + iniPath(),
+                                      base + m_src + "/single.txt",
+                                      m_src + "/tree",
+                                      base + m_src + "/tree/sub/b.dat",
+                                      base + m_src + "/tree/TEMP2/d.txt",
+                                      base + m_src + "/tree/a.txt",
+                                      QString(80, '-'),
+                                      "5 Dateien wurden gesichert.",
+                                      QString(80, '=')};
+        QCOMPARE(status(), expected);
+        QCOMPARE(readFile(target(m_src + "/tree/sub/b.dat")), QByteArray("bbb"));
+        QCOMPARE(readFile(target(m_src + "/single.txt")), QByteArray("single"));
+        QVERIFY(!QFileInfo::exists(target(m_src + "/tree/skip.TMP")));
+        QVERIFY(!QFileInfo::exists(target(m_src + "/tree/Temp/c.txt")));
+        QVERIFY(!QFileInfo::exists(target(m_src + "/tree/.hidden/e.txt")));
+        QCOMPARE(kol::FileDateTime(target(m_src + "/tree/a.txt")), kol::FileDateTime(m_src + "/tree/a.txt"));
+        QVERIFY(!m_window->Geaendert());
+
+        // A second run: equal times copy nothing; its lines follow the first run's closing line.
+        QTest::mouseClick(backButton(), Qt::LeftButton);
+        QCOMPARE(m_window->wz->BtnCancel()->Button()->text(), QStringLiteral("Abbrechen"));
+        writeFile(m_src + "/tree/a.txt", "changed", old.addSecs(60));
+        runBackup();
+        const QStringList second = status().mid(expected.size());
+        QCOMPARE(second, QStringList({m_src + "/tree", base + m_src + "/tree/a.txt", QString(80, '-'),
+                                      "1 Datei wurde gesichert.", QString(80, '=')}));
+        QCOMPARE(readFile(target(m_src + "/tree/a.txt")), QByteArray("changed"));
+    }
+
+    void readOnlyTargetStopsTheRunWithoutSummary()
+    {
+        writeFile(m_src + "/a.txt", "new");
+        writeFile(target(m_src + "/a.txt"), "old", QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        QVERIFY(::chmod(QFile::encodeName(target(m_src + "/a.txt")).constData(), 0444) == 0);
+        writeFile(m_src + "/b.txt", "b");
+
+        DialogScript script;
+        openWindow();
+        chooseTarget(script, m_dst);
+        typeLines(m_window->me_Einzel, {m_src + "/a.txt", m_src + "/b.txt"});
+        runBackup();
+        QCOMPARE(script.Messages().size(), 1);
+        QCOMPARE(script.Messages().at(0).type, kol::MsgDlgType::Error);
+        QVERIFY(script.Messages().at(0).text.contains(target(m_src + "/a.txt")));
+        QCOMPARE(readFile(target(m_src + "/a.txt")), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(target(m_src + "/b.txt")));
+        const QStringList lines = status();
+        QVERIFY(!lines.contains(QString(80, '-')));
+        QCOMPARE(m_window->wz->BtnCancel()->Button()->text(), QStringLiteral("Abbrechen"));
+        QVERIFY(nextButton()->isEnabled());
+        QVERIFY(!kol::TkolTacho::Form() || !kol::TkolTacho::Form()->isVisible());
+        ::chmod(QFile::encodeName(target(m_src + "/a.txt")).constData(), 0644);
+    }
+
+    void restartRestoresListsFolderHistoryAndGeometry()
+    {
+        const QString other = m_home.path() + QStringLiteral("/other");
+        QDir().mkpath(other);
+        {
+            DialogScript script;
+            openWindow();
+            chooseTarget(script, other);
+            chooseTarget(script, m_dst);
+            typeLines(m_window->me_Einzel, {"/x/einzel.txt", "  blanks  "});
+            typeLines(m_window->me_Dir, {"/x/dir"});
+            typeLines(m_window->me_Ext, {".bak", ""});
+            typeLines(m_window->me_Blacklist, {"cache"});
+            m_window->setGeometry(40, 50, 600, 700);
+            closeWindow();
+        }
+        kol::ProfileIni ini(iniPath());
+        const QStringList keys = ini.ReadSection(QStringLiteral("Tam_Main"));
+        const QStringList expectedKeys = {"__MAXIMIZED", "__ALIGNLEFT", "__ALIGNRIGHT", "__TOP", "__LEFT",
+                                          "__WIDTH", "__HEIGHT", "ed_ZielDir", "ed_ZielDir_Keys_00",
+                                          "ed_ZielDir_Keys_01", "me_Ext_0", "me_Ext_1", "me_Dir_0",
+                                          "me_Einzel_0", "me_Einzel_1", "me_Blacklist_0"};
+        QCOMPARE(keys, expectedKeys);
+
+        DialogScript script;
+        Tam_Main *w = openWindow();
+        QCOMPARE(w->me_Einzel->Lines(), QStringList({"/x/einzel.txt", "blanks"}));
+        QCOMPARE(w->me_Dir->Lines(), QStringList({"/x/dir"}));
+        QCOMPARE(w->me_Ext->Lines(), QStringList({".bak", ""}));
+        QCOMPARE(w->me_Blacklist->Lines(), QStringList({"cache"}));
+        QCOMPARE(w->ed_ZielDir->Key(), m_dst + QLatin1Char('/'));
+        QCOMPARE(w->ed_ZielDir->KeyList(), QStringList({other + "/", m_dst + "/"}));
+        QCOMPARE(w->size(), QSize(600, 700));
+        QVERIFY(!w->Geaendert());
+    }
+
+    void cancelInTheMiddleStillWalksTheFolders()
+    {
+        for (int i = 0; i < 400; ++i)
+            writeFile(m_src + QStringLiteral("/one/f%1.txt").arg(i), "x");
+        writeFile(m_src + "/two/g.txt", "g");
+        DialogScript script;
+        openWindow();
+        chooseTarget(script, m_dst);
+        typeLines(m_window->me_Dir, {m_src + "/one", m_src + "/two"});
+        QTest::mouseClick(nextButton(), Qt::LeftButton);
+        // The progress window's cancel button is pressed as soon as the run pumps events; the question
+        // "Soll die Verarbeitung wirklich abgebrochen werden ?" is answered Ja.
+        script.QueueMessageAnswer(kol::mrYes);
+        bool clicked = false;
+        kol::SetCopyProgressHandler({});
+        QTimer::singleShot(0, this, [&] {
+            QWidget *form = kol::TkolTacho::Form();
+            QVERIFY(form);
+            for (QPushButton *b : form->findChildren<QPushButton *>()) {
+                if (b->isVisible() && b->isEnabled()) {
+                    b->click();
+                    clicked = true;
+                }
+            }
+        });
+        QTest::mouseClick(nextButton(), Qt::LeftButton);
+        QVERIFY(clicked);
+        const QStringList lines = status();
+        const int copied = int(QDir(m_dst + m_src + "/one").entryList(QDir::Files).size());
+        QVERIFY(copied < 400);
+        QVERIFY(lines.contains(m_src + "/two"));
+        QVERIFY(!QFileInfo::exists(target(m_src + "/two/g.txt")));
+        QCOMPARE(lines.at(lines.size() - 2),
+                 copied == 1 ? QStringLiteral("1 Datei wurde gesichert.")
+                             : QStringLiteral("%1 Dateien wurden gesichert.").arg(copied));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_ds_Main.moc"

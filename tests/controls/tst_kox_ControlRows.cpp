@@ -1,0 +1,227 @@
+// The parameter store's rows of the key combo box and the directory chooser: the key, the saved entries
+// and the folder history survive a save and a load through a real settings file.
+
+#include "Application.h"
+#include "Mev_ini.h"
+#include "ProfileIni.h"
+#include "kol.h"
+#include "kox_DirectoryKeyComboBox.h"
+#include "kox_KeyComboBox.h"
+#include "kox_Parameter.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kol;
+
+class Tam_Probe : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Tam_Probe(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+    }
+};
+
+class tst_kox_ControlRows : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    const QString m_section = QStringLiteral("Tam_Probe");
+
+    QStringList keys() const { return ProfileIni(SharedIniFileName()).ReadSection(m_section); }
+    QString value(const QString &key) const
+    {
+        return ProfileIni(SharedIniFileName()).ReadString(m_section, key, QStringLiteral("<missing>"));
+    }
+
+    static TkolParameter *store(QWidget *form)
+    {
+        auto *par = new TkolParameter(form);
+        par->SetTagInclusive(99);
+        return par;
+    }
+    static TkolKeyComboBox *keyCombo(QWidget *form, bool saveKeys)
+    {
+        auto *box = new TkolKeyComboBox(form);
+        box->setObjectName(QStringLiteral("cb_Art"));
+        SetTag(box, 99);
+        box->SetkolPAR_Save_Keys(saveKeys);
+        return box;
+    }
+    static TkolDirectoryKeyComboBox *chooser(QWidget *form)
+    {
+        auto *dir = new TkolDirectoryKeyComboBox(form);
+        dir->setObjectName(QStringLiteral("ed_ZielDir"));
+        SetTag(dir, 99);
+        dir->SetkolPAR_Save_Keys(true);
+        return dir;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
+        SetApplicationFilePath(m_home.path() + QStringLiteral("/Pelomar"));
+        SetCommandLineParameters(QStringList());
+        InitializeLibrary();
+        QVERIFY(ParameterRowNames().contains(QStringLiteral("TkolKeyComboBox")));
+        QVERIFY(ParameterRowNames().contains(QStringLiteral("TkolDirectoryKeyComboBox")));
+    }
+
+    void init()
+    {
+        ReleaseSharedIniFile();
+        QFile::remove(SharedIniFileName());
+    }
+
+    void keyOnlyWithoutSaveKeys()
+    {
+        {
+            Tam_Probe form;
+            auto *par = store(&form);
+            auto *box = keyCombo(&form, false);
+            box->AddKey(QStringLiteral("10"), QStringLiteral("zehn"));
+            box->AddKey(QStringLiteral("20"), QStringLiteral("zwanzig"));
+            box->SetKey(QStringLiteral("20"));
+            par->Speichern();
+        }
+        // The key, not the item index of the combo box beneath.
+        QCOMPARE(keys(), QStringList({QStringLiteral("cb_Art")}));
+        QCOMPARE(value(QStringLiteral("cb_Art")), QStringLiteral("20"));
+
+        Tam_Probe form;
+        auto *par = store(&form);
+        auto *box = keyCombo(&form, false);
+        box->AddKey(QStringLiteral("20"), QStringLiteral("Zwanzig neu"));
+        box->AddKey(QStringLiteral("30"), QStringLiteral("dreißig"));
+        par->Laden();
+        QCOMPARE(box->KeyList(), QStringList({QStringLiteral("20"), QStringLiteral("30")}));
+        QCOMPARE(box->Key(), QStringLiteral("20"));
+        QCOMPARE(box->Text(), QStringLiteral("Zwanzig neu"));
+    }
+
+    void entriesSurviveWithSaveKeys()
+    {
+        {
+            Tam_Probe form;
+            auto *par = store(&form);
+            auto *box = keyCombo(&form, true);
+            box->AddKey(QStringLiteral("1"), QStringLiteral("Text eins"));
+            box->AddKey(QStringLiteral(" a;b "), QStringLiteral("c;d"));
+            box->AddKey(QStringLiteral("3"), QStringLiteral("drei"));
+            box->SetKey(QStringLiteral("3"));
+            par->Speichern();
+        }
+        QCOMPARE(keys(), QStringList({QStringLiteral("cb_Art"), QStringLiteral("cb_Art_Keys_00"),
+                                      QStringLiteral("cb_Art_Keys_01"), QStringLiteral("cb_Art_Keys_02")}));
+        QCOMPARE(value(QStringLiteral("cb_Art_Keys_00")), QStringLiteral("1;Text eins;"));
+        // A ";" inside key or text becomes a blank, both parts trimmed.
+        QCOMPARE(value(QStringLiteral("cb_Art_Keys_01")), QStringLiteral("a b;c d;"));
+
+        Tam_Probe form;
+        auto *par = store(&form);
+        auto *box = keyCombo(&form, true);
+        box->AddKey(QStringLiteral("alt"), QStringLiteral("verschwindet"));
+        par->Laden();
+        QCOMPARE(box->KeyList(), QStringList({QStringLiteral("1"), QStringLiteral("a b"), QStringLiteral("3")}));
+        QCOMPARE(box->Items(), QStringList({QStringLiteral("Text eins"), QStringLiteral("c d"), QStringLiteral("drei")}));
+        QCOMPARE(box->Key(), QStringLiteral("3"));
+        QCOMPARE(box->Text(), QStringLiteral("drei"));
+    }
+
+    void directoryChooserWithItsHistory()
+    {
+        const QString a = QStringLiteral("/daten/sicherung/");
+        const QString b = QStringLiteral("/media/usb/backup/");
+        {
+            Tam_Probe form;
+            auto *par = store(&form);
+            par->SetFormPosSizeSave(true);
+            auto *me_Ext = new QPlainTextEdit(QStringLiteral(".tmp"), &form);
+            me_Ext->setObjectName(QStringLiteral("me_Ext"));
+            SetTag(me_Ext, 99);
+            auto *dir = chooser(&form);
+            auto *me_Dir = new QPlainTextEdit(QStringLiteral("/home/a"), &form);
+            me_Dir->setObjectName(QStringLiteral("me_Dir"));
+            SetTag(me_Dir, 99);
+            dir->AddDirectory(a);
+            dir->AddDirectory(b);
+            dir->SetKey(b);
+            par->Speichern();
+        }
+        // Geometry first, then the controls in the order the form created them.
+        QCOMPARE(keys().mid(7), QStringList({QStringLiteral("me_Ext_0"), QStringLiteral("ed_ZielDir"),
+                                             QStringLiteral("ed_ZielDir_Keys_00"), QStringLiteral("ed_ZielDir_Keys_01"),
+                                             QStringLiteral("me_Dir_0")}));
+        QCOMPARE(value(QStringLiteral("ed_ZielDir")), b);
+        QCOMPARE(value(QStringLiteral("ed_ZielDir_Keys_01")), b + QLatin1Char(';') + b + QLatin1Char(';'));
+
+        Tam_Probe form;
+        auto *par = store(&form);
+        auto *dir = chooser(&form);
+        dir->AddDirectory(QStringLiteral("/alt/"));
+        dir->SetKey(QStringLiteral("/alt/"));
+        par->Laden();
+        QCOMPARE(dir->KeyList(), QStringList({a, b}));
+        QCOMPARE(dir->Items(), QStringList({a, b}));
+        QCOMPARE(dir->Key(), b);
+    }
+
+    void innerComboIsNoComponentOfTheForm()
+    {
+        Tam_Probe form;
+        auto *par = new TkolParameter(&form);
+        par->SetTagExclusive(5); // every tag but 5, so the inner combo box would pass the filter
+        auto *dir = chooser(&form);
+        dir->AddDirectory(QStringLiteral("/x/"));
+        dir->SetKey(QStringLiteral("/x/"));
+        par->Speichern();
+        QCOMPARE(keys(), QStringList({QStringLiteral("ed_ZielDir"), QStringLiteral("ed_ZielDir_Keys_00")}));
+    }
+
+    void firstLoadWithoutFileEmptiesTheHistory()
+    {
+        Tam_Probe form;
+        auto *par = store(&form);
+        auto *dir = chooser(&form);
+        dir->AddDirectory(QStringLiteral("/x/"));
+        dir->SetKey(QStringLiteral("/x/"));
+        par->Laden();
+        QCOMPARE(dir->Count(), 0);
+        QCOMPARE(dir->Key(), QString());
+        QVERIFY(!QFile::exists(SharedIniFileName()));
+    }
+
+    void entryWithoutSeparatorIsNotSelectedAgain()
+    {
+        {
+            Tam_Probe form;
+            auto *par = store(&form);
+            auto *dir = chooser(&form);
+            dir->AddDirectory(QStringLiteral("/ohne/trenner"));
+            dir->SetKey(QStringLiteral("/ohne/trenner"));
+            QCOMPARE(dir->Key(), QStringLiteral("/ohne/trenner/"));
+            par->Speichern();
+        }
+        QCOMPARE(value(QStringLiteral("ed_ZielDir")), QStringLiteral("/ohne/trenner/"));
+        Tam_Probe form;
+        auto *par = store(&form);
+        auto *dir = chooser(&form);
+        par->Laden();
+        QCOMPARE(dir->KeyList(), QStringList({QStringLiteral("/ohne/trenner")}));
+        QCOMPARE(dir->Key(), QString());
+    }
+};
+
+QTEST_MAIN(tst_kox_ControlRows)
+#include "tst_kox_ControlRows.moc"
