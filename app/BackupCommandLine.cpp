@@ -191,6 +191,8 @@ QString CommandLineUsage()
 
 int RunBackupCommandLine(const QStringList &arguments)
 {
+    // Each status line reaches a pipe or a log at once.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const Options options = parseOptions(arguments);
     if (!options.error.isEmpty()) {
         writeTo(stderr, options.error + QStringLiteral("\nMit --hilfe erfahren Sie mehr.\n"));

@@ -59,7 +59,7 @@ int main(int argc, char **argv)
 
         std::printf("round %d: save %d keys in one update %.1f ms, load in an update %.1f ms, "
                     "load by single reads %.1f ms\n",
-                    round, kKeys, save / 1e6, loadBatch / 1e6, loadSingle / 1e6);
+            round, kKeys, save / 1e6, loadBatch / 1e6, loadSingle / 1e6);
     }
     return 0;
 }

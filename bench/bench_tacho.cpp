@@ -25,7 +25,8 @@ int main(int argc, char **argv)
         const char *name;
         int max;
     };
-    const Case cases[] = {{"max = steps", kSteps}, {"max = 100 (bar full early)", 100}, {"max = 0", 0}};
+    const Case cases[]
+        = { { "max = steps", kSteps }, { "max = 100 (bar full early)", 100 }, { "max = 0", 0 } };
     for (const Case &c : cases) {
         kol::TkolTacho tacho(&mainWindow);
         tacho.Start(c.max, true);
@@ -36,7 +37,7 @@ int main(int argc, char **argv)
         const qint64 ns = timer.nsecsElapsed();
         tacho.Stop(false);
         std::printf("%-28s %d steps in %.1f ms: %.3f us per step\n", c.name, kSteps, ns / 1e6,
-                    double(ns) / kSteps / 1000.0);
+            double(ns) / kSteps / 1000.0);
     }
     return 0;
 }

@@ -2,7 +2,10 @@
 
 // Each module's start-up function is declared in its own header.
 #include "MevForm.h"
+#include "kox_BrowserPanel.h"
 #include "kox_ControlRows.h"
+#include "kox_DatumButton.h"
+#include "kox_Memo.h"
 #include "kox_KeyComboBox.h"
 #include "kox_date.h"
 #include "kox_sys.h"
@@ -28,6 +31,9 @@ void InitializeLibrary()
     InitializeKoxSys();
     // 6. parameter store rows of the library's controls
     RegisterKeyComboRows();
+    RegisterDatumButtonRow();
+    RegisterMemoRow();
+    RegisterBrowserPanelRow();
 }
 
 } // namespace kol

@@ -16,8 +16,7 @@ QString EntryKey(const QString &name, int index)
 }
 
 // T offers kolPAR_Save_Keys(), Key(), SetKey(), KeyList(), Items(), Clear() and AddKey().
-template<class T>
-void SaveKeyCombo(TmevIniFile &ini, const QString &section, T *box)
+template <class T> void SaveKeyCombo(TmevIniFile &ini, const QString &section, T *box)
 {
     const QString name = box->objectName();
     ini.WriteString(section, name, box->Key());
@@ -31,8 +30,7 @@ void SaveKeyCombo(TmevIniFile &ini, const QString &section, T *box)
     }
 }
 
-template<class T>
-void LoadKeyCombo(const TmevIniFile &ini, const QString &section, T *box)
+template <class T> void LoadKeyCombo(const TmevIniFile &ini, const QString &section, T *box)
 {
     const QString name = box->objectName();
     if (box->kolPAR_Save_Keys()) {
@@ -48,8 +46,7 @@ void LoadKeyCombo(const TmevIniFile &ini, const QString &section, T *box)
     box->SetKey(ini.ReadString(section, name, box->Key()));
 }
 
-template<class T>
-ParameterRow KeyComboRow(const QString &name)
+template <class T> ParameterRow KeyComboRow(const QString &name)
 {
     ParameterRow row;
     row.name = name;
@@ -61,7 +58,7 @@ ParameterRow KeyComboRow(const QString &name)
         LoadKeyCombo(ini, section, qobject_cast<T *>(c));
     };
     // Its key is its state, not the item index of the combo box it is built on.
-    row.replaces = {QStringLiteral("QComboBox")};
+    row.replaces = { QStringLiteral("QComboBox") };
     row.containsParts = true;
     return row;
 }
@@ -70,9 +67,10 @@ ParameterRow KeyComboRow(const QString &name)
 
 void RegisterKeyComboRows()
 {
-    RegisterParameterRow(KeyComboRow<TkolKeyComboBox>(QStringLiteral("TkolKeyComboBox")), QStringLiteral("QDateEdit"));
+    RegisterParameterRow(
+        KeyComboRow<TkolKeyComboBox>(QStringLiteral("TkolKeyComboBox")), QStringLiteral("QDateEdit"));
     RegisterParameterRow(KeyComboRow<TkolDirectoryKeyComboBox>(QStringLiteral("TkolDirectoryKeyComboBox")),
-                         QStringLiteral("QDateEdit"));
+        QStringLiteral("QDateEdit"));
 }
 
 } // namespace kol

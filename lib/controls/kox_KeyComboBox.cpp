@@ -584,7 +584,31 @@ void TkolKeyComboBox::Change()
 {
     const int i = IndexOfText(currentText());
     fKey = i >= 0 ? fKeyList.at(i) : QString();
+    if (i >= 0)
+        SyncIndexKeepingText(i);
     RaiseEvent(FOnChange);
+}
+
+// Points Qt's current index at the entry the key now belongs to, keeping the text as typed; otherwise
+// Qt would select that entry once more when the focus leaves and report it as a second change.
+void TkolKeyComboBox::SyncIndexKeepingText(int index)
+{
+    QLineEdit *edit = lineEdit();
+    if (!edit || currentIndex() == index)
+        return;
+    const QString text = edit->text();
+    const int cursor = edit->cursorPosition();
+    const int selStart = edit->selectionStart();
+    const int selLength = int(edit->selectedText().size());
+    setCurrentIndex(index);
+    if (edit->text() != text)
+        edit->setText(text);
+    if (selStart < 0)
+        edit->setCursorPosition(cursor);
+    else if (cursor == selStart)
+        edit->setSelection(selStart + selLength, -selLength);
+    else
+        edit->setSelection(selStart, selLength);
 }
 
 // ---- Focus and size -----------------------------------------------------------------------------
@@ -593,7 +617,7 @@ void TkolKeyComboBox::focusInEvent(QFocusEvent *event)
 {
     const bool entered = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
     if (entered)
-        ; // mutated
+        ResetSuchString();
     QComboBox::focusInEvent(event);
     if (entered)
         RaiseEvent(FOnEnter);

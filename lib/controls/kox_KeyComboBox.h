@@ -137,6 +137,7 @@ private:
     int SearchFromTop(const QString &s);
     int SearchCyclic(const QString &s);
     void KeyPressChar(QChar c);
+    void SyncIndexKeepingText(int index);
     void ShowEntry(int index);
     void ShowFreeText(const QString &text);
     void CollapseSelection();

@@ -83,7 +83,7 @@ public:
 
 private:
     std::array<QPointer<QPushButton>, 3> m_buttons;
-    std::array<bool, 3> m_enabled{};
+    std::array<bool, 3> m_enabled {};
 };
 
 } // namespace
@@ -100,7 +100,8 @@ TmevWzBtn::TmevWzBtn(TmevWizard *wizard, TmevWizardBtnKind kind)
     setAutoDefault(false);
     setDefault(false);
     resize(ButtonWidth, ButtonHeight);
-    connect(this, &QPushButton::clicked, wizard, [wizard, kind] { Guarded([&] { wizard->ButtonClick(kind); }); });
+    connect(
+        this, &QPushButton::clicked, wizard, [wizard, kind] { Guarded([&] { wizard->ButtonClick(kind); }); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -143,8 +144,7 @@ void TmevWizardBtn::SetCaption(const QString &value)
 
 TmevWizardBtnNext::TmevWizardBtnNext(TmevWizard *wizard)
     : TmevWizardBtn(wizard, bkNext)
-{
-}
+{ }
 
 void TmevWizardBtnNext::SetLast_Caption(const QString &value)
 {
@@ -291,7 +291,8 @@ void TmevWizard::UpdateButtons()
     const TmevWizardBtnNext *next = BtnNext();
     const bool hasNext = FindNextPage() != nullptr;
     next->Button()->setEnabled(hasNext || next->Last_TAction());
-    next->Button()->setText(hasNext || next->Last_Caption().isEmpty() ? next->Caption() : next->Last_Caption());
+    next->Button()->setText(
+        hasNext || next->Last_Caption().isEmpty() ? next->Caption() : next->Last_Caption());
 }
 
 void TmevWizard::UpdateLayout()
@@ -317,7 +318,7 @@ void TmevWizard::UpdateLayout()
         if (page == FActivePage)
             position = count;
     }
-    FStatus->setText(Format(QStringLiteral("Seite %d von %d"), {position, count}));
+    FStatus->setText(Format(QStringLiteral("Seite %d von %d"), { position, count }));
     FStatus->adjustSize();
 
     FBevel->setGeometry(3, top - 8, w - 6, 3);
@@ -355,7 +356,7 @@ void TmevWizard::ChangeActivePage(TmevWizardPage *page)
         page->raise();
         page->show();
         FActivePage = page;
-        ;
+        ArrangeTabOrder();
         if (form) {
             if (CanFocus(page, form))
                 page->setFocus();
@@ -394,7 +395,7 @@ void TmevWizard::PageSetFocusMessage()
     QWidget *form = Form();
     if (!form)
         return;
-    ;
+    ArrangeTabOrder();
     QWidget *tabStop = nullptr;
     QWidget *anyFocus = nullptr;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {

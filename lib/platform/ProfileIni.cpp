@@ -19,9 +19,38 @@ enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
 
 // Windows-1252 code points of the bytes 0x80..0x9F (the five undefined ones map to themselves).
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC,
+    0x0081,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0x008D,
+    0x017D,
+    0x008F,
+    0x0090,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0x009D,
+    0x017E,
+    0x0178,
 };
 
 char16_t cp1252ToUnicode(unsigned char b)
@@ -159,6 +188,14 @@ bool isBlankLine(QStringView s)
     return true;
 }
 
+// The text itself (shared, no copy) when it has no blanks to drop.
+QString trimBlanks(const QString &s)
+{
+    if (s.isEmpty() || (!isBlankChar(s.front()) && !isBlankChar(s.back())))
+        return s;
+    return trimBlanks(QStringView(s));
+}
+
 QString fold(const QString &name)
 {
     return trimBlanks(name).toCaseFolded();
@@ -185,8 +222,8 @@ struct Line
 struct Section
 {
     bool hasHeader = false;
-    QString name;       // as spelled in the header
-    QString folded;     // for comparison
+    QString name; // as spelled in the header
+    QString folded; // for comparison
     QString headerText; // the header line as it stood in the file
     std::vector<Line> lines;
     QHash<QString, qsizetype> keyIndex; // first occurrence of each key
@@ -239,12 +276,15 @@ struct ProfileIni::Data
     bool unreadable = false; // exists but could not be read: never overwrite it
     bool modified = false;
     std::vector<std::unique_ptr<Section>> sections; // sections[0]: lines before the first header
-    QHash<QString, Section *> sectionIndex;          // first occurrence of each name
+    QHash<QString, Section *> sectionIndex; // first occurrence of each name
+    mutable QString lastSectionName;
+    mutable Section *lastSection = nullptr;
 
     void clear()
     {
         sections.clear();
         sectionIndex.clear();
+        forgetLastSection();
         sections.push_back(std::make_unique<Section>());
         modified = false;
         existed = false;
@@ -340,7 +380,21 @@ struct ProfileIni::Data
 
     Section *find(const QString &section) const
     {
-        return sectionIndex.value(fold(section), nullptr);
+        // Callers ask for the same section many times in a row; the last answer saves the folding.
+        if (lastSection && section == lastSectionName)
+            return lastSection;
+        Section *found = sectionIndex.value(fold(section), nullptr);
+        if (found) {
+            lastSectionName = section;
+            lastSection = found;
+        }
+        return found;
+    }
+
+    void forgetLastSection() const
+    {
+        lastSection = nullptr;
+        lastSectionName.clear();
     }
 
     const Line *findKey(const QString &section, const QString &key) const
@@ -557,9 +611,9 @@ void ProfileIni::EraseSection(const QString &section)
     const QString folded = fold(section);
     if (!d->sectionIndex.contains(folded))
         return;
-    std::erase_if(d->sections, [&](const std::unique_ptr<Section> &s) {
-        return s->hasHeader && s->folded == folded;
-    });
+    d->forgetLastSection();
+    std::erase_if(
+        d->sections, [&](const std::unique_ptr<Section> &s) { return s->hasHeader && s->folded == folded; });
     d->sectionIndex.remove(folded);
     d->modified = true;
 }
@@ -598,17 +652,17 @@ void ProfileIni::Flush()
 QString IniWriteErrorText(const QString &fileName)
 {
     const QString full = fileName.isEmpty() ? fileName : QFileInfo(fileName).absoluteFilePath();
-    return Format(QStringLiteral("In %s kann nicht geschrieben werden"), {full});
+    return Format(QStringLiteral("In %s kann nicht geschrieben werden"), { full });
 }
 
-QString GetPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
-                                const QString &fileName)
+QString GetPrivateProfileString(
+    const QString &section, const QString &key, const QString &defaultValue, const QString &fileName)
 {
     return ProfileIni(fileName).ReadString(section, key, defaultValue);
 }
 
-void WritePrivateProfileString(const QString &section, const QString &key, const QString &value,
-                               const QString &fileName)
+void WritePrivateProfileString(
+    const QString &section, const QString &key, const QString &value, const QString &fileName)
 {
     ProfileIni ini(fileName);
     ini.WriteString(section, key, value);

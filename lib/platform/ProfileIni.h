@@ -27,7 +27,8 @@ constexpr int kMaxProfileValueLength = 2047;
 class ProfileIni
 {
 public:
-    // Loads the file; a missing, unreadable or garbled file gives an empty or partial document, never an error.
+    // Loads the file; a missing, unreadable or garbled file gives an empty or partial document, never an
+    // error.
     explicit ProfileIni(const QString &fileName);
     ~ProfileIni();
     ProfileIni(const ProfileIni &) = delete;
@@ -67,10 +68,10 @@ private:
 };
 
 // Single-call counterparts of the profile functions; each one reads the file and, if it writes, commits.
-QString GetPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
-                                const QString &fileName);
-void WritePrivateProfileString(const QString &section, const QString &key, const QString &value,
-                               const QString &fileName);
+QString GetPrivateProfileString(
+    const QString &section, const QString &key, const QString &defaultValue, const QString &fileName);
+void WritePrivateProfileString(
+    const QString &section, const QString &key, const QString &value, const QString &fileName);
 void DeletePrivateProfileKey(const QString &section, const QString &key, const QString &fileName);
 void ErasePrivateProfileSection(const QString &section, const QString &fileName);
 QStringList GetPrivateProfileSectionKeys(const QString &section, const QString &fileName);

@@ -41,11 +41,13 @@ class TachoForm : public QWidget
 public:
     explicit TachoForm(Qt::WindowFlags flags)
         : QWidget(nullptr, flags)
-    {
-    }
+    { }
 
 protected:
-    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+    }
 };
 
 // The bar keeps its normal range while it runs as a marquee (range 0..0), and a normal bar with an empty
@@ -59,7 +61,10 @@ public:
         setTextVisible(false);
     }
 
-    bool Marquee() const { return m_marquee; }
+    bool Marquee() const
+    {
+        return m_marquee;
+    }
 
     void SetMarquee(bool on)
     {
@@ -189,8 +194,7 @@ TachoBar *barOf(const QPointer<QProgressBar> &bar)
 TkolTacho::TkolTacho(QObject *aOwner)
     : QObject(aOwner)
     , FOptions(doCancel | doLabel | doModal | doSmooth | doZeit)
-{
-}
+{ }
 
 TkolTacho::~TkolTacho()
 {
@@ -533,7 +537,7 @@ void TkolTacho::StepIt(int Delta)
     if (FOptions.testFlag(doLabel)) {
         const double percent = FMax > 0 ? double(FPosition) / double(FMax) * 100.0 : 0.0;
         if (FLabel)
-            FLabel->setText(Format(QStringLiteral("%d / %d = %n %%"), {FPosition, FMax, percent}));
+            FLabel->setText(Format(QStringLiteral("%d / %d = %n %%"), { FPosition, FMax, percent }));
     }
 
     if (FOptions.testFlag(doZeit)) {
@@ -549,9 +553,10 @@ void TkolTacho::StepIt(int Delta)
             FLetzteAnzeigeUm = now;
             if (FLabelZeit)
                 FLabelZeit->setText(
-                    Format(QStringLiteral("verbleibende Zeit = %s "), {durationText(remaining)}));
+                    Format(QStringLiteral("verbleibende Zeit = %s "), { durationText(remaining) }));
             if (FLabelZeit2)
-                FLabelZeit2->setText(Format(QStringLiteral("verstrichene Zeit = %s "), {durationText(elapsed)}));
+                FLabelZeit2->setText(
+                    Format(QStringLiteral("verstrichene Zeit = %s "), { durationText(elapsed) }));
         }
     }
 
@@ -585,7 +590,7 @@ void TkolTacho::Stop(bool mitMeldung)
             if (!form || !form->isVisible())
                 Beep();
             InfoMessage(fStartCaption + QStringLiteral(" nach ") + durationText(Now() - FStartZeit)
-                        + (FCancel ? QStringLiteral(" abgebrochen.") : QStringLiteral(" beendet.")));
+                + (FCancel ? QStringLiteral(" abgebrochen.") : QStringLiteral(" beendet.")));
         } catch (...) {
             SetActive(false); // never leave the application's windows disabled
             throw;

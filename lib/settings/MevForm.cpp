@@ -53,7 +53,7 @@ void AddReturnExclusions(std::initializer_list<const QMetaObject *> classes)
 void InitializeMevForm()
 {
     // Buttons keep Return for pressing themselves.
-    AddReturnExclusions({&QPushButton::staticMetaObject});
+    AddReturnExclusions({ &QPushButton::staticMetaObject });
 }
 
 TMevForm::TMevForm(QWidget *parent, Qt::WindowFlags flags)

@@ -197,7 +197,7 @@ struct TmevIniFile::Data
     std::unique_ptr<ProfileIni> doc;
     FileStamp stamp;
     qint64 loadedAtNs = 0; // wall clock when the stamp was taken
-    bool ownWrite = false;  // the stamp is that of our own last commit, whose contents we hold
+    bool ownWrite = false; // the stamp is that of our own last commit, whose contents we hold
     int updateDepth = 0;
 };
 
@@ -255,7 +255,8 @@ void TmevIniFile::commitSingle()
 
 // ---- base operations ------------------------------------------------------------------------------
 
-QString TmevIniFile::ReadString(const QString &section, const QString &ident, const QString &defaultValue) const
+QString TmevIniFile::ReadString(
+    const QString &section, const QString &ident, const QString &defaultValue) const
 {
     return document().ReadString(section, ident, defaultValue);
 }
@@ -310,8 +311,8 @@ void TmevIniFile::WriteTime(const QString &section, const QString &ident, TDateT
     WriteString(section, ident, TimeToStr(value));
 }
 
-TDateTime TmevIniFile::ReadDateTime(const QString &section, const QString &ident,
-                                    TDateTime defaultValue) const
+TDateTime TmevIniFile::ReadDateTime(
+    const QString &section, const QString &ident, TDateTime defaultValue) const
 {
     TDateTime result = 0;
     return tryStrToDateTime(ReadString(section, ident, QString()), result) ? result : defaultValue;
@@ -469,16 +470,16 @@ void TmevIniUpdate::Commit()
 
 QString TmevIniFile::mevSection(const QWidget *formOrFrame)
 {
-    return Format(QStringLiteral("_%s_"), {className(formOrFrame)});
+    return Format(QStringLiteral("_%s_"), { className(formOrFrame) });
 }
 
 QString TmevIniFile::mevBuildSectionName(const QWidget *formOrFrame, const QString &subName)
 {
-    return Format(QStringLiteral("%s__%s"), {mevSection(formOrFrame), subName});
+    return Format(QStringLiteral("%s__%s"), { mevSection(formOrFrame), subName });
 }
 
-QString TmevIniFile::mevReadString(const QWidget *formOrFrame, const QString &ident,
-                                   const QString &defaultValue) const
+QString TmevIniFile::mevReadString(
+    const QWidget *formOrFrame, const QString &ident, const QString &defaultValue) const
 {
     return ReadString(mevSection(formOrFrame), ident, defaultValue);
 }
@@ -488,8 +489,8 @@ void TmevIniFile::mevWriteString(const QWidget *formOrFrame, const QString &iden
     WriteString(mevSection(formOrFrame), ident, value);
 }
 
-int TmevIniFile::mevReadInteger(const QWidget *formOrFrame, const QString &ident, int defaultValue,
-                                int max) const
+int TmevIniFile::mevReadInteger(
+    const QWidget *formOrFrame, const QString &ident, int defaultValue, int max) const
 {
     const int value = ReadInteger(mevSection(formOrFrame), ident, defaultValue);
     if (max > 0 && (value < 0 || value > max))
@@ -520,8 +521,8 @@ void TmevIniFile::mevWriteBool(const QWidget *formOrFrame, const QString &ident,
     WriteBool(mevSection(formOrFrame), ident, value);
 }
 
-TDateTime TmevIniFile::mevReadDate(const QWidget *formOrFrame, const QString &ident,
-                                   TDateTime defaultValue) const
+TDateTime TmevIniFile::mevReadDate(
+    const QWidget *formOrFrame, const QString &ident, TDateTime defaultValue) const
 {
     return ReadDate(mevSection(formOrFrame), ident, defaultValue);
 }
@@ -531,8 +532,8 @@ void TmevIniFile::mevWriteDate(const QWidget *formOrFrame, const QString &ident,
     WriteDate(mevSection(formOrFrame), ident, value);
 }
 
-TDateTime TmevIniFile::mevReadTime(const QWidget *formOrFrame, const QString &ident,
-                                   TDateTime defaultValue) const
+TDateTime TmevIniFile::mevReadTime(
+    const QWidget *formOrFrame, const QString &ident, TDateTime defaultValue) const
 {
     return ReadTime(mevSection(formOrFrame), ident, defaultValue);
 }
@@ -542,8 +543,8 @@ void TmevIniFile::mevWriteTime(const QWidget *formOrFrame, const QString &ident,
     WriteTime(mevSection(formOrFrame), ident, value);
 }
 
-TDateTime TmevIniFile::mevReadDateTime(const QWidget *formOrFrame, const QString &ident,
-                                       TDateTime defaultValue) const
+TDateTime TmevIniFile::mevReadDateTime(
+    const QWidget *formOrFrame, const QString &ident, TDateTime defaultValue) const
 {
     return ReadDateTime(mevSection(formOrFrame), ident, defaultValue);
 }
@@ -563,8 +564,8 @@ void TmevIniFile::mevWriteFloat(const QWidget *formOrFrame, const QString &ident
     WriteFloat(mevSection(formOrFrame), ident, value);
 }
 
-int TmevIniFile::mevReadBinaryStream(const QWidget *formOrFrame, const QString &ident,
-                                     QIODevice *stream) const
+int TmevIniFile::mevReadBinaryStream(
+    const QWidget *formOrFrame, const QString &ident, QIODevice *stream) const
 {
     return ReadBinaryStream(mevSection(formOrFrame), ident, stream);
 }
@@ -615,7 +616,7 @@ void TmevIniFile::mevReadStrings(const QWidget *formOrFrame, const QString &name
         return;
     ProfileIni &doc = document();
     for (int i = 0; i < count; ++i)
-        lines.append(doc.ReadString(section, Format(QStringLiteral("%s_Line_%d"), {name, i}), QString()));
+        lines.append(doc.ReadString(section, Format(QStringLiteral("%s_Line_%d"), { name, i }), QString()));
 }
 
 void TmevIniFile::mevWriteStrings(const QWidget *formOrFrame, const QString &name, const QStringList &lines)
@@ -626,7 +627,7 @@ void TmevIniFile::mevWriteStrings(const QWidget *formOrFrame, const QString &nam
     try {
         WriteInteger(section, name + QStringLiteral("_count"), int(lines.size()));
         for (int i = 0; i < lines.size(); ++i)
-            WriteString(section, Format(QStringLiteral("%s_Line_%d"), {name, i}), lines.at(i));
+            WriteString(section, Format(QStringLiteral("%s_Line_%d"), { name, i }), lines.at(i));
     } catch (...) {
         CancelUpdate();
         throw;
@@ -724,7 +725,7 @@ QString SharedIniFileName()
     SharedState &s = shared();
     if (s.fileName.isEmpty())
         s.fileName = GetUserDataFolder(SettingsProgramFolder, SettingsVendorFolder)
-                     + FileNameOnly(ApplicationFilePath()) + QStringLiteral(".ini");
+            + FileNameOnly(ApplicationFilePath()) + QStringLiteral(".ini");
     return s.fileName;
 }
 

@@ -64,9 +64,9 @@ public:
     int ReadBinaryStream(const QString &section, const QString &ident, QIODevice *stream) const;
     void WriteBinaryStream(const QString &section, const QString &ident, QIODevice *stream);
 
-    void ReadSection(const QString &section, QStringList &keys) const;         // key names
-    void ReadSections(QStringList &sections) const;                            // section names
-    void ReadSectionValues(const QString &section, QStringList &lines) const;  // key=value lines
+    void ReadSection(const QString &section, QStringList &keys) const; // key names
+    void ReadSections(QStringList &sections) const; // section names
+    void ReadSectionValues(const QString &section, QStringList &lines) const; // key=value lines
     bool SectionExists(const QString &section) const; // at least one key
     bool ValueExists(const QString &section, const QString &ident) const;
     void EraseSection(const QString &section); // a missing section or file is no error
@@ -88,7 +88,8 @@ public:
     // mevSection + "__" + subName ("_Tam_Main___Liste").
     static QString mevBuildSectionName(const QWidget *formOrFrame, const QString &subName);
 
-    QString mevReadString(const QWidget *formOrFrame, const QString &ident, const QString &defaultValue) const;
+    QString mevReadString(
+        const QWidget *formOrFrame, const QString &ident, const QString &defaultValue) const;
     void mevWriteString(const QWidget *formOrFrame, const QString &ident, const QString &value);
     // The default when max > 0 and the value is negative or above max.
     int mevReadInteger(const QWidget *formOrFrame, const QString &ident, int defaultValue, int max) const;
@@ -138,9 +139,9 @@ public:
     struct Data;
 
 private:
-    ProfileIni &document() const;    // the loaded copy, reloaded when the file changed
-    void commitSingle();             // outside an update: write the change at once
-    void trustOwnWrite();            // after a commit: the copy in memory is what the file holds
+    ProfileIni &document() const; // the loaded copy, reloaded when the file changed
+    void commitSingle(); // outside an update: write the change at once
+    void trustOwnWrite(); // after a commit: the copy in memory is what the file holds
 
     std::unique_ptr<Data> d;
 };

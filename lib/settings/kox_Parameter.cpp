@@ -44,15 +44,14 @@ QString EndMarker()
 
 // ---- Rows of Qt's own classes ---------------------------------------------------------------------------
 
-template<class T>
-bool Is(const QObject *o)
+template <class T> bool Is(const QObject *o)
 {
     return qobject_cast<const T *>(o) != nullptr;
 }
 
-template<class T>
+template <class T>
 ParameterRow Row(const QString &name, const std::function<void(TmevIniFile &, const QString &, T *)> &save,
-                 const std::function<void(TmevIniFile &, const QString &, T *)> &load, bool containsParts = true)
+    const std::function<void(TmevIniFile &, const QString &, T *)> &load, bool containsParts = true)
 {
     ParameterRow row;
     row.name = name;
@@ -261,7 +260,10 @@ public:
         if (!TrimBlank(dateiName).isEmpty())
             m_own = std::make_unique<TmevIniFile>(dateiName);
     }
-    TmevIniFile &ini() const { return m_own ? *m_own : SharedIniFile(); }
+    TmevIniFile &ini() const
+    {
+        return m_own ? *m_own : SharedIniFile();
+    }
 
 private:
     std::unique_ptr<TmevIniFile> m_own;
@@ -349,7 +351,8 @@ void SetFormAlign(QWidget *form, TFormAlign align)
     form->resize(width, area.height());
 }
 
-void SaveNumberedLines(TmevIniFile &ini, const QString &section, const QString &name, const QStringList &lines)
+void SaveNumberedLines(
+    TmevIniFile &ini, const QString &section, const QString &name, const QStringList &lines)
 {
     const QString prefix = name + QLatin1Char('_');
     for (qsizetype i = 0; i < lines.size(); ++i)
@@ -374,8 +377,7 @@ QStringList LoadNumberedLines(const TmevIniFile &ini, const QString &section, co
 
 TkolParameter::TkolParameter(QObject *owner)
     : QObject(owner)
-{
-}
+{ }
 
 TkolParameter::~TkolParameter() = default;
 
@@ -426,14 +428,15 @@ void TkolParameter::Fire(const NotifyEvent &handler)
         handler(this);
 }
 
-void TkolParameter::SpeicherComponent(TmevIniFile &, QObject *, const QString &) {}
+void TkolParameter::SpeicherComponent(TmevIniFile &, QObject *, const QString &)
+{ }
 
-void TkolParameter::LadeComponent(TmevIniFile &, QObject *, const QString &) {}
+void TkolParameter::LadeComponent(TmevIniFile &, QObject *, const QString &)
+{ }
 
 // Calls f(component, rows) for the owner's components in Qt's child order (depth first): every named
 // object below the owner except the inner parts of a control and the contents of other windows.
-template<class F>
-void TkolParameter::WalkComponents(F &&f)
+template <class F> void TkolParameter::WalkComponents(F &&f)
 {
     // A copy, so that a row may register further rows without disturbing the walk.
     const std::vector<ParameterRow> rows = Rows();
@@ -555,14 +558,14 @@ void TkolParameter::LadeFormPosSize(TmevIniFile &ini, const QString &section)
         return;
     if (Has8X6Switch() && (MainForm() == form || MainForm() == nullptr)) {
         const bool centre = !form->isVisible();
-        form->setWindowState(form->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized
-                                                     | Qt::WindowFullScreen));
+        form->setWindowState(
+            form->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
         form->resize(800, 600);
         if (centre) {
             if (const QScreen *screen = form->screen()) {
                 const QRect area = screen->availableGeometry();
                 form->move(area.left() + (area.width() - form->width()) / 2,
-                           area.top() + (area.height() - form->height()) / 2);
+                    area.top() + (area.height() - form->height()) / 2);
             }
         }
         return;
@@ -633,6 +636,8 @@ bool TkolParameter::LadeVarBool(const QString &name, bool defaultValue) const
 
 TDateTime TkolParameter::LadeVarDate(const QString &name, TDateTime defaultValue) const
 {
+    if (GetSectionName().isEmpty() || name.isEmpty())
+        return defaultValue;
     const QString text = LadeVar(name, DateToStr(defaultValue));
     TDateTime result = 0;
     return TryStrToDate(text, result) ? result : defaultValue;
@@ -790,7 +795,8 @@ void TkolParameter::LadeMenuItems(QMenu *menu, const NotifyEvent &onClick, bool 
         action->setProperty("AutoHotkeys", autoHotkeys);
         SetTag(action, FTagInclusive);
         if (onClick) {
-            connect(action, &QAction::triggered, action, [onClick, action] { Guarded([&] { onClick(action); }); });
+            connect(action, &QAction::triggered, action,
+                [onClick, action] { Guarded([&] { onClick(action); }); });
         }
         menu->addAction(action);
     }
@@ -835,8 +841,8 @@ void TkolParameter::LadeHeight(QWidget *control)
 {
     if (!control)
         return;
-    control->resize(control->width(),
-                    LadeVarInt(control->objectName() + QStringLiteral("__HEIGHT"), control->height()));
+    control->resize(
+        control->width(), LadeVarInt(control->objectName() + QStringLiteral("__HEIGHT"), control->height()));
 }
 
 void TkolParameter::LadeWidth(QWidget *control, int minWidth)

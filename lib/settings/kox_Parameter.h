@@ -32,12 +32,12 @@ class TkolParameter;
 // ---- The class table ----------------------------------------------------------------------------------
 
 // Saves or loads one component in the given section of the file in use.
-using ParameterRowIo =
-    std::function<void(TkolParameter &store, TmevIniFile &ini, const QString &section, QObject *component)>;
+using ParameterRowIo
+    = std::function<void(TkolParameter &store, TmevIniFile &ini, const QString &section, QObject *component)>;
 
 struct ParameterRow
 {
-    QString name;                                 // names the row, e.g. "QPlainTextEdit" or "TkolKeyComboBox"
+    QString name; // names the row, e.g. "QPlainTextEdit" or "TkolKeyComboBox"
     std::function<bool(const QObject *)> matches; // the class test (the class or one derived from it)
     ParameterRowIo save;
     ParameterRowIo load;
@@ -67,6 +67,10 @@ void SetFormAlign(QWidget *form, TFormAlign align);
 class TkolParameter : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString DateiName READ DateiName WRITE SetDateiName)
+    Q_PROPERTY(int TagExclusive READ TagExclusive WRITE SetTagExclusive)
+    Q_PROPERTY(int TagInclusive READ TagInclusive WRITE SetTagInclusive)
+    Q_PROPERTY(bool FormPosSizeSave READ FormPosSizeSave WRITE SetFormPosSizeSave)
 
 public:
     using NotifyEvent = std::function<void(QObject *sender)>;
@@ -76,29 +80,89 @@ public:
     ~TkolParameter() override;
 
     // ---- Events, fired synchronously inside Laden and Speichern
-    const NotifyEvent &OnBeforeLaden() const { return FOnBeforeLaden; }
-    void SetOnBeforeLaden(NotifyEvent handler) { FOnBeforeLaden = std::move(handler); }
-    const NotifyEvent &OnLaden() const { return FOnLaden; }
-    void SetOnLaden(NotifyEvent handler) { FOnLaden = std::move(handler); }
-    const NotifyEvent &OnAfterLaden() const { return FOnAfterLaden; }
-    void SetOnAfterLaden(NotifyEvent handler) { FOnAfterLaden = std::move(handler); }
-    const NotifyEvent &OnBeforeSpeichern() const { return FOnBeforeSpeichern; }
-    void SetOnBeforeSpeichern(NotifyEvent handler) { FOnBeforeSpeichern = std::move(handler); }
-    const NotifyEvent &OnSpeichern() const { return FOnSpeichern; }
-    void SetOnSpeichern(NotifyEvent handler) { FOnSpeichern = std::move(handler); }
-    const NotifyEvent &OnAfterSpeichern() const { return FOnAfterSpeichern; }
-    void SetOnAfterSpeichern(NotifyEvent handler) { FOnAfterSpeichern = std::move(handler); }
+    const NotifyEvent &OnBeforeLaden() const
+    {
+        return FOnBeforeLaden;
+    }
+    void SetOnBeforeLaden(NotifyEvent handler)
+    {
+        FOnBeforeLaden = std::move(handler);
+    }
+    const NotifyEvent &OnLaden() const
+    {
+        return FOnLaden;
+    }
+    void SetOnLaden(NotifyEvent handler)
+    {
+        FOnLaden = std::move(handler);
+    }
+    const NotifyEvent &OnAfterLaden() const
+    {
+        return FOnAfterLaden;
+    }
+    void SetOnAfterLaden(NotifyEvent handler)
+    {
+        FOnAfterLaden = std::move(handler);
+    }
+    const NotifyEvent &OnBeforeSpeichern() const
+    {
+        return FOnBeforeSpeichern;
+    }
+    void SetOnBeforeSpeichern(NotifyEvent handler)
+    {
+        FOnBeforeSpeichern = std::move(handler);
+    }
+    const NotifyEvent &OnSpeichern() const
+    {
+        return FOnSpeichern;
+    }
+    void SetOnSpeichern(NotifyEvent handler)
+    {
+        FOnSpeichern = std::move(handler);
+    }
+    const NotifyEvent &OnAfterSpeichern() const
+    {
+        return FOnAfterSpeichern;
+    }
+    void SetOnAfterSpeichern(NotifyEvent handler)
+    {
+        FOnAfterSpeichern = std::move(handler);
+    }
 
     // ---- Properties
     // A separate settings file; empty or blanks only: the shared settings file.
-    const QString &DateiName() const { return FDateiName; }
-    void SetDateiName(const QString &value) { FDateiName = value; }
-    int TagExclusive() const { return FTagExclusive; }
-    void SetTagExclusive(int value) { FTagExclusive = value; }
-    int TagInclusive() const { return FTagInclusive; }
-    void SetTagInclusive(int value) { FTagInclusive = value; }
-    bool FormPosSizeSave() const { return FFormPosSizeSave; }
-    void SetFormPosSizeSave(bool value) { FFormPosSizeSave = value; }
+    const QString &DateiName() const
+    {
+        return FDateiName;
+    }
+    void SetDateiName(const QString &value)
+    {
+        FDateiName = value;
+    }
+    int TagExclusive() const
+    {
+        return FTagExclusive;
+    }
+    void SetTagExclusive(int value)
+    {
+        FTagExclusive = value;
+    }
+    int TagInclusive() const
+    {
+        return FTagInclusive;
+    }
+    void SetTagInclusive(int value)
+    {
+        FTagInclusive = value;
+    }
+    bool FormPosSizeSave() const
+    {
+        return FFormPosSizeSave;
+    }
+    void SetFormPosSizeSave(bool value)
+    {
+        FFormPosSizeSave = value;
+    }
 
     // ---- The walk
     // Restores the owner's tagged controls (and, with FormPosSizeSave, the window geometry).
@@ -111,7 +175,10 @@ public:
     QString GetSectionName() const;
     // DateiName if it is not empty, else the shared settings file's name.
     QString GetIniDateiName() const;
-    Q_INVOKABLE QString IniDateiName() const { return GetIniDateiName(); }
+    Q_INVOKABLE QString IniDateiName() const
+    {
+        return GetIniDateiName();
+    }
     // The folder of GetIniDateiName() with its trailing separator.
     QString GetIniVerzeichnis() const;
     // Both tags 0: nothing matches; else tag == TagInclusive (when not 0), or tag != TagExclusive (when
@@ -194,8 +261,7 @@ private:
     QWidget *OwnerForm() const;
     QString SectionOrStandard() const;
     void Fire(const NotifyEvent &handler);
-    template<class F>
-    void WalkComponents(F &&f);
+    template <class F> void WalkComponents(F &&f);
 
     NotifyEvent FOnBeforeLaden;
     NotifyEvent FOnLaden;
@@ -211,7 +277,8 @@ private:
 
 // Shared by the walk's rows and the helpers.
 // Lines under name + "_" + i; loading reads until the result of the sentinel default "@#@".
-void SaveNumberedLines(TmevIniFile &ini, const QString &section, const QString &name, const QStringList &lines);
+void SaveNumberedLines(
+    TmevIniFile &ini, const QString &section, const QString &name, const QStringList &lines);
 QStringList LoadNumberedLines(const TmevIniFile &ini, const QString &section, const QString &name);
 // The sentinel default that ends a numbered list on loading.
 inline constexpr char16_t kListEndMarker[] = u"@#@";

@@ -15,8 +15,8 @@ void InitializeSHFolder();
 // false and "" when the system names none. The folder is not created.
 bool GetSpecialFolder(int csidl, QString &path);
 bool GetPersonalFolder(QString &path); // CSIDL 5, the user's documents
-bool IsVistaOrLater();                 // always true outside Windows
-bool RoamingMarkerFound();             // as noted by InitializeSHFolder()
+bool IsVistaOrLater(); // always true outside Windows
+bool RoamingMarkerFound(); // as noted by InitializeSHFolder()
 
 // The data folder, ending with the separator: the special folder (35 for all users, else 26 with the
 // roaming marker or before Vista, else 28) + vendorFolder + programFolder, created if missing; only the

@@ -23,8 +23,7 @@ class Tam_Probe : public QWidget
 public:
     explicit Tam_Probe(QWidget *parent = nullptr)
         : QWidget(parent)
-    {
-    }
+    { }
 };
 
 class tst_kox_ControlRows : public QObject
@@ -35,7 +34,10 @@ private:
     QTemporaryDir m_home;
     const QString m_section = QStringLiteral("Tam_Probe");
 
-    QStringList keys() const { return ProfileIni(SharedIniFileName()).ReadSection(m_section); }
+    QStringList keys() const
+    {
+        return ProfileIni(SharedIniFileName()).ReadSection(m_section);
+    }
     QString value(const QString &key) const
     {
         return ProfileIni(SharedIniFileName()).ReadString(m_section, key, QStringLiteral("<missing>"));
@@ -96,7 +98,7 @@ private slots:
             par->Speichern();
         }
         // The key, not the item index of the combo box beneath.
-        QCOMPARE(keys(), QStringList({QStringLiteral("cb_Art")}));
+        QCOMPARE(keys(), QStringList({ QStringLiteral("cb_Art") }));
         QCOMPARE(value(QStringLiteral("cb_Art")), QStringLiteral("20"));
 
         Tam_Probe form;
@@ -105,7 +107,7 @@ private slots:
         box->AddKey(QStringLiteral("20"), QStringLiteral("Zwanzig neu"));
         box->AddKey(QStringLiteral("30"), QStringLiteral("dreißig"));
         par->Laden();
-        QCOMPARE(box->KeyList(), QStringList({QStringLiteral("20"), QStringLiteral("30")}));
+        QCOMPARE(box->KeyList(), QStringList({ QStringLiteral("20"), QStringLiteral("30") }));
         QCOMPARE(box->Key(), QStringLiteral("20"));
         QCOMPARE(box->Text(), QStringLiteral("Zwanzig neu"));
     }
@@ -122,8 +124,9 @@ private slots:
             box->SetKey(QStringLiteral("3"));
             par->Speichern();
         }
-        QCOMPARE(keys(), QStringList({QStringLiteral("cb_Art"), QStringLiteral("cb_Art_Keys_00"),
-                                      QStringLiteral("cb_Art_Keys_01"), QStringLiteral("cb_Art_Keys_02")}));
+        QCOMPARE(keys(),
+            QStringList({ QStringLiteral("cb_Art"), QStringLiteral("cb_Art_Keys_00"),
+                QStringLiteral("cb_Art_Keys_01"), QStringLiteral("cb_Art_Keys_02") }));
         QCOMPARE(value(QStringLiteral("cb_Art_Keys_00")), QStringLiteral("1;Text eins;"));
         // A ";" inside key or text becomes a blank, both parts trimmed.
         QCOMPARE(value(QStringLiteral("cb_Art_Keys_01")), QStringLiteral("a b;c d;"));
@@ -133,8 +136,10 @@ private slots:
         auto *box = keyCombo(&form, true);
         box->AddKey(QStringLiteral("alt"), QStringLiteral("verschwindet"));
         par->Laden();
-        QCOMPARE(box->KeyList(), QStringList({QStringLiteral("1"), QStringLiteral("a b"), QStringLiteral("3")}));
-        QCOMPARE(box->Items(), QStringList({QStringLiteral("Text eins"), QStringLiteral("c d"), QStringLiteral("drei")}));
+        QCOMPARE(
+            box->KeyList(), QStringList({ QStringLiteral("1"), QStringLiteral("a b"), QStringLiteral("3") }));
+        QCOMPARE(box->Items(),
+            QStringList({ QStringLiteral("Text eins"), QStringLiteral("c d"), QStringLiteral("drei") }));
         QCOMPARE(box->Key(), QStringLiteral("3"));
         QCOMPARE(box->Text(), QStringLiteral("drei"));
     }
@@ -160,9 +165,10 @@ private slots:
             par->Speichern();
         }
         // Geometry first, then the controls in the order the form created them.
-        QCOMPARE(keys().mid(7), QStringList({QStringLiteral("me_Ext_0"), QStringLiteral("ed_ZielDir"),
-                                             QStringLiteral("ed_ZielDir_Keys_00"), QStringLiteral("ed_ZielDir_Keys_01"),
-                                             QStringLiteral("me_Dir_0")}));
+        QCOMPARE(keys().mid(7),
+            QStringList({ QStringLiteral("me_Ext_0"), QStringLiteral("ed_ZielDir"),
+                QStringLiteral("ed_ZielDir_Keys_00"), QStringLiteral("ed_ZielDir_Keys_01"),
+                QStringLiteral("me_Dir_0") }));
         QCOMPARE(value(QStringLiteral("ed_ZielDir")), b);
         QCOMPARE(value(QStringLiteral("ed_ZielDir_Keys_01")), b + QLatin1Char(';') + b + QLatin1Char(';'));
 
@@ -172,8 +178,8 @@ private slots:
         dir->AddDirectory(QStringLiteral("/alt/"));
         dir->SetKey(QStringLiteral("/alt/"));
         par->Laden();
-        QCOMPARE(dir->KeyList(), QStringList({a, b}));
-        QCOMPARE(dir->Items(), QStringList({a, b}));
+        QCOMPARE(dir->KeyList(), QStringList({ a, b }));
+        QCOMPARE(dir->Items(), QStringList({ a, b }));
         QCOMPARE(dir->Key(), b);
     }
 
@@ -186,7 +192,7 @@ private slots:
         dir->AddDirectory(QStringLiteral("/x/"));
         dir->SetKey(QStringLiteral("/x/"));
         par->Speichern();
-        QCOMPARE(keys(), QStringList({QStringLiteral("ed_ZielDir"), QStringLiteral("ed_ZielDir_Keys_00")}));
+        QCOMPARE(keys(), QStringList({ QStringLiteral("ed_ZielDir"), QStringLiteral("ed_ZielDir_Keys_00") }));
     }
 
     void firstLoadWithoutFileEmptiesTheHistory()
@@ -218,7 +224,7 @@ private slots:
         auto *par = store(&form);
         auto *dir = chooser(&form);
         par->Laden();
-        QCOMPARE(dir->KeyList(), QStringList({QStringLiteral("/ohne/trenner")}));
+        QCOMPARE(dir->KeyList(), QStringList({ QStringLiteral("/ohne/trenner") }));
         QCOMPARE(dir->Key(), QString());
     }
 };

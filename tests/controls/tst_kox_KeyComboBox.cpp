@@ -127,6 +127,7 @@ private slots:
     void characterAbove255ReachesField();
     void pastedTextDecidesKey_data();
     void pastedTextDecidesKey();
+    void leavingAfterPasteRaisesNothing();
     void arrowKeyPicksEntry();
     void changeProcessingIgnoresUpdating();
     void resizeCollapsesSelection();
@@ -955,6 +956,27 @@ void TestKeyComboBox::pastedTextDecidesKey()
     QCOMPARE(box.Text(), pasted);
     QCOMPARE(box.Key(), expectedKey);
     QCOMPARE(log.keys, QStringList{expectedKey});
+}
+
+void TestKeyComboBox::leavingAfterPasteRaisesNothing()
+{
+    Window win;
+    QVERIFY(QTest::qWaitForWindowActive(&win.w));
+    TkolKeyComboBox &box = *win.box;
+    fill(box, fruits());
+    box.SetKey(QStringLiteral("1"));
+    box.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box.hasFocus());
+    ChangeLog log;
+    watch(box, log);
+    QApplication::clipboard()->setText(QStringLiteral("Birne"));
+    box.lineEdit()->selectAll();
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.Key(), QStringLiteral("3"));
+    win.other->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(win.other->hasFocus());
+    QCOMPARE(log.keys, QStringList{QStringLiteral("3")});
+    QCOMPARE(box.Text(), QStringLiteral("Birne"));
 }
 
 void TestKeyComboBox::arrowKeyPicksEntry()

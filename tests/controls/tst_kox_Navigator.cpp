@@ -218,7 +218,7 @@ void TestNavigator::visibilityFlags()
     QCOMPARE(nav.VisibleButtons(), 0u);
     nav.SetEditButtonsVisible(true);
     QCOMPARE(nav.VisibleButtons(), kolEditButtonSet);
-    QVERIFY(!nav.EditButtonsVisible() == false);
+    QVERIFY(nav.EditButtonsVisible());
     QCOMPARE(nav.size(), QSize(120, 24));
     QVERIFY(!nav.ButtonEdit()->isHidden() && nav.ButtonFirst()->isHidden());
 }

@@ -54,10 +54,22 @@ struct WizardWindow
     {
         return form->findChild<QLineEdit *>(QStringLiteral("p%1_%2").arg(page).arg(QChar::fromLatin1(which)));
     }
-    QPushButton *Back() const { return wz->BtnBack()->Button(); }
-    QPushButton *Next() const { return wz->BtnNext()->Button(); }
-    QPushButton *Cancel() const { return wz->BtnCancel()->Button(); }
-    QString Status() const { return wz->StatusLabel()->text(); }
+    QPushButton *Back() const
+    {
+        return wz->BtnBack()->Button();
+    }
+    QPushButton *Next() const
+    {
+        return wz->BtnNext()->Button();
+    }
+    QPushButton *Cancel() const
+    {
+        return wz->BtnCancel()->Button();
+    }
+    QString Status() const
+    {
+        return wz->StatusLabel()->text();
+    }
     void ShowActive()
     {
         form->show();
@@ -66,7 +78,8 @@ struct WizardWindow
     // "bnc": enabled states of Back, Next, Cancel.
     QString Enabled() const
     {
-        return QString::fromLatin1(Back()->isEnabled() ? "B" : "-") + QLatin1String(Next()->isEnabled() ? "N" : "-")
+        return QString::fromLatin1(Back()->isEnabled() ? "B" : "-")
+            + QLatin1String(Next()->isEnabled() ? "N" : "-")
             + QLatin1String(Cancel()->isEnabled() ? "C" : "-");
     }
 };
@@ -130,7 +143,7 @@ void tst_mevWizard::buttonsAfterConstruction()
     QCOMPARE(w.wz->BtnBack()->Kind(), bkBack);
     QCOMPARE(w.wz->BtnNext()->Kind(), bkNext);
     QCOMPARE(w.wz->BtnCancel()->Kind(), bkCancel);
-    for (QPushButton *b : {w.Back(), w.Next(), w.Cancel()}) {
+    for (QPushButton *b : { w.Back(), w.Next(), w.Cancel() }) {
         QVERIFY(!b->isDefault());
         QVERIFY(!b->autoDefault());
     }
@@ -297,7 +310,7 @@ void tst_mevWizard::changingVetoKeepsPage()
     const QString before = w.Enabled();
     QCOMPARE(before, QStringLiteral("-NC"));
     Click(w.Next());
-    QCOMPARE(log, QStringList{QStringLiteral("changing")});
+    QCOMPARE(log, QStringList { QStringLiteral("changing") });
     QCOMPARE(changingSender, w.pages[0]);
     QCOMPARE(w.wz->ActivePage(), w.pages[0]);
     QCOMPARE(w.Status(), QStringLiteral("Seite 1 von 2"));
@@ -307,7 +320,7 @@ void tst_mevWizard::changingVetoKeepsPage()
     log.clear();
     w.pages[0]->SetOnChanging([&](TmevWizardPage *, bool &) { log << QStringLiteral("changing"); });
     Click(w.Next());
-    QCOMPARE(log, QStringList({"changing", "show", "changepage"}));
+    QCOMPARE(log, QStringList({ "changing", "show", "changepage" }));
     QCOMPARE(w.wz->ActivePage(), w.pages[1]);
 }
 
@@ -316,7 +329,8 @@ void tst_mevWizard::pageEventsLockButtons()
     WizardWindow w(3);
     QStringList during;
     QWidget *focusInShow = nullptr;
-    w.pages[0]->SetOnChanging([&](TmevWizardPage *, bool &) { during << QStringLiteral("changing ") + w.Enabled(); });
+    w.pages[0]->SetOnChanging(
+        [&](TmevWizardPage *, bool &) { during << QStringLiteral("changing ") + w.Enabled(); });
     w.pages[1]->SetOnShow([&](TmevWizardPage *s) {
         during << QStringLiteral("show ") + w.Enabled();
         focusInShow = s->window()->focusWidget();
@@ -332,7 +346,7 @@ void tst_mevWizard::pageEventsLockButtons()
     QCOMPARE(focusInShow, w.Edit(2, 'a'));
     Click(w.Back());
     QCOMPARE(w.wz->ActivePage(), w.pages[0]);
-    QCOMPARE(during, QStringList({"changing ---", "show ---", "back ---"}));
+    QCOMPARE(during, QStringList({ "changing ---", "show ---", "back ---" }));
     QCOMPARE(w.Enabled(), QStringLiteral("-NC"));
 }
 
@@ -452,7 +466,7 @@ void tst_mevWizard::disableLastAction()
     Click(w.Next());
     Click(w.Next());
     // While it runs: Next shows its last caption but is disabled, Back disabled, Cancel unchanged.
-    QCOMPARE(states, QStringList{QStringLiteral("--CSichern")});
+    QCOMPARE(states, QStringList { QStringLiteral("--CSichern") });
     QCOMPARE(w.Enabled(), QStringLiteral("BNC"));
     QVERIFY(w.wz->BtnNext()->Last_TAction());
     QVERIFY(w.pages[1]->EnableBack());
@@ -495,7 +509,7 @@ void tst_mevWizard::hiddenPagesSkippedAndNotCounted()
     Click(w.Next());
     QCOMPARE(w.wz->ActivePage(), w.pages[2]);
     QCOMPARE(w.Status(), QStringLiteral("Seite 2 von 2"));
-    QCOMPARE(shown, QStringList{QStringLiteral("wz_3")});
+    QCOMPARE(shown, QStringList { QStringLiteral("wz_3") });
     QVERIFY(w.wz->isLastPage());
     Click(w.Back());
     QCOMPARE(w.wz->ActivePage(), w.pages[0]);
@@ -537,7 +551,7 @@ void tst_mevWizard::hidingActivePage()
     m.wz->SetActivePageIndex(1);
     m.pages[1]->SetRuntimeVisible(false);
     QCOMPARE(m.wz->ActivePage(), m.pages[2]);
-    QCOMPARE(log, QStringList({"changing", "show", "changepage"}));
+    QCOMPARE(log, QStringList({ "changing", "show", "changepage" }));
     QCOMPARE(m.Status(), QStringLiteral("Seite 2 von 2"));
 
     // ... unless its OnChanging vetoes.
@@ -572,7 +586,7 @@ void tst_mevWizard::changePageOnlyForButtons()
     QCOMPARE(w.wz->ActivePageIndex(), 1);
 
     Click(w.Back());
-    QCOMPARE(log, QStringList({"back 1", "changepage 0"}));
+    QCOMPARE(log, QStringList({ "back 1", "changepage 0" }));
     Click(w.Next());
     QCOMPARE(log.last(), QStringLiteral("changepage 1"));
     QCOMPARE(log.size(), 3);
@@ -619,7 +633,7 @@ void tst_mevWizard::keyboardTabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, QStringList({"p2_b", "BtnNext", "BtnCancel", "BtnBack", "p2_a", "p2_b"}));
+    QCOMPARE(order, QStringList({ "p2_b", "BtnNext", "BtnCancel", "BtnBack", "p2_a", "p2_b" }));
 }
 
 void tst_mevWizard::mnemonicsAndNoDefaultButton()

@@ -7,6 +7,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
 using namespace kol;
 
 namespace {
@@ -36,6 +45,56 @@ QByteArray utf16(const QString &text, bool bigEndian)
     }
     return out;
 }
+
+// Makes a folder unwritable while it lives: permission bits for a normal user, the immutable flag for root
+// (who ignores permission bits). Active() is false where neither works.
+class LockedFolder
+{
+public:
+    explicit LockedFolder(const QString &folder)
+        : m_folder(folder)
+    {
+#ifdef Q_OS_LINUX
+        if (::geteuid() == 0) {
+            m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (m_fd >= 0 && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags |= FS_IMMUTABLE_FL;
+                m_active = ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+            return;
+        }
+#endif
+#ifndef Q_OS_WIN
+        m_active = QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+#endif
+    }
+    ~LockedFolder()
+    {
+#ifdef Q_OS_LINUX
+        if (m_fd >= 0) {
+            int flags = 0;
+            if (::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags);
+            }
+            ::close(m_fd);
+            return;
+        }
+#endif
+        QFile::setPermissions(
+            m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool Active() const
+    {
+        return m_active;
+    }
+
+private:
+    QString m_folder;
+    int m_fd = -1;
+    bool m_active = false;
+};
 
 } // namespace
 
@@ -68,6 +127,7 @@ private slots:
     void writeWithoutWritableFolderRaisesGermanError_data();
     void writeWithoutWritableFolderRaisesGermanError();
     void unreadableExistingFileIsNeverReplaced();
+    void failedCommitLeavesFileAsItWas();
 
     void batchWritesOnlyOnFlush();
     void freeFunctionsReadAndWriteTheFile();
@@ -77,7 +137,10 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString path(const QString &name) const
+    {
+        return m_dir->filePath(name);
+    }
 };
 
 void tst_ProfileIni::init()
@@ -89,20 +152,26 @@ void tst_ProfileIni::init()
 void tst_ProfileIni::windows1252WithCrlfIsReadAndKeptOnWrite()
 {
     const QString file = path(QStringLiteral("ansi.ini"));
-    writeBytes(file, QByteArray("[Tam_Main]\r\nName=M\xFC" "ller\r\nPreis=5 \x80\r\nQuote=\x84" "Hallo\x93\r\n"));
+    writeBytes(file,
+        QByteArray("[Tam_Main]\r\nName=M\xFC"
+                   "ller\r\nPreis=5 \x80\r\nQuote=\x84"
+                   "Hallo\x93\r\n"));
 
     ProfileIni ini(file);
     QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("Name"), QString()),
-             QStringLiteral("Müller"));
+        QStringLiteral("Müller"));
     QCOMPARE(ini.ReadString(QStringLiteral("tam_main"), QStringLiteral("preis"), QString()),
-             QStringLiteral("5 €"));
+        QStringLiteral("5 €"));
     QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("Quote"), QString()),
-             QStringLiteral("„Hallo“"));
+        QStringLiteral("„Hallo“"));
 
     ini.WriteString(QStringLiteral("Tam_Main"), QStringLiteral("Ort"), QStringLiteral("Köln"));
     ini.Flush();
-    QCOMPARE(readBytes(file), QByteArray("[Tam_Main]\r\nName=M\xFC" "ller\r\nPreis=5 \x80\r\nQuote=\x84"
-                                         "Hallo\x93\r\nOrt=K\xF6" "ln\r\n"));
+    QCOMPARE(readBytes(file),
+        QByteArray("[Tam_Main]\r\nName=M\xFC"
+                   "ller\r\nPreis=5 \x80\r\nQuote=\x84"
+                   "Hallo\x93\r\nOrt=K\xF6"
+                   "ln\r\n"));
 }
 
 void tst_ProfileIni::utf16WithBomIsReadAndKeptOnWrite_data()
@@ -120,13 +189,14 @@ void tst_ProfileIni::utf16WithBomIsReadAndKeptOnWrite()
 
     ProfileIni ini(file);
     QCOMPARE(ini.ReadString(QStringLiteral("STRASSE"), QStringLiteral("Pfad"), QStringLiteral("?")),
-             QStringLiteral("?")); // case folding is not a spelling change
+        QStringLiteral("?")); // case folding is not a spelling change
     QCOMPARE(ini.ReadString(QStringLiteral("STRAßE"), QStringLiteral("pfad"), QString()),
-             QStringLiteral("C:\\Übung\\日本"));
+        QStringLiteral("C:\\Übung\\日本"));
 
     ini.WriteString(QStringLiteral("Straße"), QStringLiteral("Neu"), QStringLiteral("ä"));
     ini.Flush();
-    QCOMPARE(readBytes(file), utf16(QStringLiteral("[Straße]\r\nPfad=C:\\Übung\\日本\r\nNeu=ä\r\n"), bigEndian));
+    QCOMPARE(
+        readBytes(file), utf16(QStringLiteral("[Straße]\r\nPfad=C:\\Übung\\日本\r\nNeu=ä\r\n"), bigEndian));
 }
 
 void tst_ProfileIni::utf8WithBomKeepsItsBom()
@@ -154,13 +224,17 @@ void tst_ProfileIni::newFileIsUtf8WithLf()
 void tst_ProfileIni::characterOutsideCodePageTurnsFileIntoUtf8()
 {
     const QString file = path(QStringLiteral("ansi.ini"));
-    writeBytes(file, QByteArray("[S]\r\nName=M\xFC" "ller\r\n"));
-    WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("Griechisch"), QStringLiteral("Ωμέγα"), file);
-    QCOMPARE(readBytes(file), QByteArray("[S]\r\nName=M\xC3\xBCller\r\nGriechisch=\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\r\n"));
+    writeBytes(file,
+        QByteArray("[S]\r\nName=M\xFC"
+                   "ller\r\n"));
+    WritePrivateProfileString(
+        QStringLiteral("S"), QStringLiteral("Griechisch"), QStringLiteral("Ωμέγα"), file);
+    QCOMPARE(readBytes(file),
+        QByteArray("[S]\r\nName=M\xC3\xBCller\r\nGriechisch=\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\r\n"));
     QCOMPARE(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("Name"), QString(), file),
-             QStringLiteral("Müller"));
+        QStringLiteral("Müller"));
     QCOMPARE(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("Griechisch"), QString(), file),
-             QStringLiteral("Ωμέγα"));
+        QStringLiteral("Ωμέγα"));
 }
 
 void tst_ProfileIni::valuesAreTrimmedAndUnquoted_data()
@@ -188,8 +262,8 @@ void tst_ProfileIni::valuesAreTrimmedAndUnquoted()
     QFETCH(QString, expected);
     const QString file = path(QStringLiteral("q.ini"));
     writeBytes(file, "[S]\n  key  =" + stored + "\n");
-    const QString value = GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("KEY"),
-                                                  QStringLiteral("default"), file);
+    const QString value = GetPrivateProfileString(
+        QStringLiteral("S"), QStringLiteral("KEY"), QStringLiteral("default"), file);
     QCOMPARE(value, expected);
 }
 
@@ -201,7 +275,8 @@ void tst_ProfileIni::longValueIsReadBackCut()
         value += QChar(u'a' + i % 26);
     WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("Lang"), value, file);
     QVERIFY(readBytes(file).contains(value.toUtf8())); // stored whole
-    const QString read = GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("Lang"), QString(), file);
+    const QString read
+        = GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("Lang"), QString(), file);
     QCOMPARE(read.size(), 2047);
     QCOMPARE(read, value.left(2047));
 }
@@ -209,28 +284,31 @@ void tst_ProfileIni::longValueIsReadBackCut()
 void tst_ProfileIni::duplicatesAndLetterCase()
 {
     const QString file = path(QStringLiteral("dup.ini"));
-    writeBytes(file, "[Tam_Main]\nme_Dir_0=erste\nME_DIR_0=zweite\n[TAM_MAIN]\nme_dir_0=dritte\nNurHier=4\n"
-                     "[Andere]\nx=1\n");
+    writeBytes(file,
+        "[Tam_Main]\nme_Dir_0=erste\nME_DIR_0=zweite\n[TAM_MAIN]\nme_dir_0=dritte\nNurHier=4\n"
+        "[Andere]\nx=1\n");
     ProfileIni ini(file);
     // The first section and the first key of a name count.
     QCOMPARE(ini.ReadString(QStringLiteral("tam_main"), QStringLiteral("Me_Dir_0"), QString()),
-             QStringLiteral("erste"));
+        QStringLiteral("erste"));
     QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("NurHier"), QStringLiteral("def")),
-             QStringLiteral("def"));
-    QCOMPARE(ini.ReadSections(), (QStringList{QStringLiteral("Tam_Main"), QStringLiteral("Andere")}));
-    QCOMPARE(ini.ReadSection(QStringLiteral("TAM_main")), QStringList{QStringLiteral("me_Dir_0")});
+        QStringLiteral("def"));
+    QCOMPARE(ini.ReadSections(), (QStringList { QStringLiteral("Tam_Main"), QStringLiteral("Andere") }));
+    QCOMPARE(ini.ReadSection(QStringLiteral("TAM_main")), QStringList { QStringLiteral("me_Dir_0") });
 
     ini.WriteString(QStringLiteral("TAM_MAIN"), QStringLiteral("me_dir_0"), QStringLiteral("neu"));
     ini.Flush();
-    QCOMPARE(readBytes(file), QByteArray("[Tam_Main]\nme_Dir_0=neu\nME_DIR_0=zweite\n[TAM_MAIN]\n"
-                                         "me_dir_0=dritte\nNurHier=4\n[Andere]\nx=1\n"));
+    QCOMPARE(readBytes(file),
+        QByteArray("[Tam_Main]\nme_Dir_0=neu\nME_DIR_0=zweite\n[TAM_MAIN]\n"
+                   "me_dir_0=dritte\nNurHier=4\n[Andere]\nx=1\n"));
 
     // Erasing removes every occurrence, so no stale duplicate comes to light afterwards.
     ini.EraseSection(QStringLiteral("tam_MAIN"));
     ini.Flush();
     QCOMPARE(readBytes(file), QByteArray("[Andere]\nx=1\n"));
-    QCOMPARE(ProfileIni(file).ReadString(QStringLiteral("Tam_Main"), QStringLiteral("NurHier"), QStringLiteral("-")),
-             QStringLiteral("-"));
+    QCOMPARE(ProfileIni(file).ReadString(
+                 QStringLiteral("Tam_Main"), QStringLiteral("NurHier"), QStringLiteral("-")),
+        QStringLiteral("-"));
 }
 
 void tst_ProfileIni::newKeyGoesToEndOfItsSectionAndNewSectionToEndOfFile()
@@ -252,7 +330,7 @@ void tst_ProfileIni::existingKeyIsReplacedInPlace()
     WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("MITTE"), QStringLiteral(" neu "), file);
     QCOMPARE(readBytes(file), QByteArray("[S]\r\nerst=1\r\nMitte = neu \r\nletzt=3\r\n"));
     QCOMPARE(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("mitte"), QString(), file),
-             QStringLiteral("neu"));
+        QStringLiteral("neu"));
 }
 
 void tst_ProfileIni::deleteKeyAndEraseSection()
@@ -264,7 +342,7 @@ void tst_ProfileIni::deleteKeyAndEraseSection()
     ErasePrivateProfileSection(QStringLiteral("B"), file);
     QCOMPARE(readBytes(file), QByteArray("[A]\ny=2\n"));
     QCOMPARE(GetPrivateProfileString(QStringLiteral("B"), QStringLiteral("z"), QStringLiteral("weg"), file),
-             QStringLiteral("weg"));
+        QStringLiteral("weg"));
 }
 
 void tst_ProfileIni::erasingMissingSectionTouchesNothing()
@@ -291,10 +369,11 @@ void tst_ProfileIni::sectionAndKeyLists()
     const QString file = path(QStringLiteral("lists.ini"));
     writeBytes(file, "vorher=1\n[Leer]\n[Voll]\n  Eins = \"1\" \nohneGleich\n;kommentar=x\nZwei=2\n");
     ProfileIni ini(file);
-    QCOMPARE(ini.ReadSections(), (QStringList{QStringLiteral("Leer"), QStringLiteral("Voll")}));
-    QCOMPARE(ini.ReadSection(QStringLiteral("voll")), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei")}));
+    QCOMPARE(ini.ReadSections(), (QStringList { QStringLiteral("Leer"), QStringLiteral("Voll") }));
+    QCOMPARE(ini.ReadSection(QStringLiteral("voll")),
+        (QStringList { QStringLiteral("Eins"), QStringLiteral("Zwei") }));
     QCOMPARE(ini.ReadSectionValues(QStringLiteral("Voll")),
-             (QStringList{QStringLiteral("Eins=1"), QStringLiteral("Zwei=2")}));
+        (QStringList { QStringLiteral("Eins=1"), QStringLiteral("Zwei=2") }));
     QVERIFY(ini.SectionExists(QStringLiteral("VOLL")));
     QVERIFY(!ini.SectionExists(QStringLiteral("Leer"))); // a header without keys
     QVERIFY(!ini.SectionExists(QStringLiteral("Nirgends")));
@@ -302,16 +381,18 @@ void tst_ProfileIni::sectionAndKeyLists()
     QVERIFY(!ini.ValueExists(QStringLiteral("Voll"), QStringLiteral("ohneGleich")));
     QVERIFY(ini.ReadSection(QStringLiteral("")).isEmpty()); // keys before the first header belong nowhere
     QCOMPARE(GetPrivateProfileSectionNames(file), ini.ReadSections());
-    QCOMPARE(GetPrivateProfileSectionKeys(QStringLiteral("Voll"), file), ini.ReadSection(QStringLiteral("Voll")));
+    QCOMPARE(
+        GetPrivateProfileSectionKeys(QStringLiteral("Voll"), file), ini.ReadSection(QStringLiteral("Voll")));
 }
 
 void tst_ProfileIni::lineBreaksInValuesDoNotSplitLines()
 {
     const QString file = path(QStringLiteral("lines.ini"));
-    WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("x\n[Boese]\r\nb=1"), file);
-    QCOMPARE(GetPrivateProfileSectionNames(file), QStringList{QStringLiteral("S")});
+    WritePrivateProfileString(
+        QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("x\n[Boese]\r\nb=1"), file);
+    QCOMPARE(GetPrivateProfileSectionNames(file), QStringList { QStringLiteral("S") });
     QCOMPARE(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("a"), QString(), file),
-             QStringLiteral("x [Boese]  b=1"));
+        QStringLiteral("x [Boese]  b=1"));
 }
 
 void tst_ProfileIni::writeWithoutWritableFolderRaisesGermanError_data()
@@ -329,7 +410,7 @@ void tst_ProfileIni::writeWithoutWritableFolderRaisesGermanError()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("ordner")));
     const QString file = path(fileName);
     const QString expected = QStringLiteral("In ") + QFileInfo(file).absoluteFilePath()
-                             + QStringLiteral(" kann nicht geschrieben werden");
+        + QStringLiteral(" kann nicht geschrieben werden");
     try {
         WritePrivateProfileString(QStringLiteral("Tam_Main"), QStringLiteral("x"), QStringLiteral("1"), file);
         QFAIL("no error raised");
@@ -345,16 +426,50 @@ void tst_ProfileIni::writeWithoutWritableFolderRaisesGermanError()
 
 void tst_ProfileIni::unreadableExistingFileIsNeverReplaced()
 {
+#ifdef Q_OS_WIN
+    QSKIP("permission bits are POSIX");
+#else
     if (::geteuid() == 0)
         QSKIP("root reads every file");
     const QString file = path(QStringLiteral("gesperrt.ini"));
     writeBytes(file, "[A]\nwichtig=1\n");
     QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
     QVERIFY_THROWS_EXCEPTION(EIniFileException,
-                             WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("x"),
-                                                       QStringLiteral("1"), file));
+        WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"), file));
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(readBytes(file), QByteArray("[A]\nwichtig=1\n"));
+#endif
+}
+
+void tst_ProfileIni::failedCommitLeavesFileAsItWas()
+{
+    const QString folder = path(QStringLiteral("gesperrt"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString file = folder + QStringLiteral("/Pelomar.ini");
+    const QByteArray content("[Tam_Main]\r\nme_Dir_0=/daten\r\n[Rest]\r\nr=1\r\n");
+    writeBytes(file, content);
+
+    LockedFolder lock(folder);
+    if (!lock.Active())
+        QSKIP("no way to make a folder unwritable here");
+    ProfileIni ini(file);
+    ini.EraseSection(QStringLiteral("Tam_Main"));
+    for (int i = 0; i < 10; ++i)
+        ini.WriteString(
+            QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_%1").arg(i), QStringLiteral("neu"));
+    try {
+        ini.Flush();
+        QFAIL("no error raised");
+    } catch (const EIniFileException &e) {
+        QCOMPARE(
+            e.Message(), QStringLiteral("In ") + file + QStringLiteral(" kann nicht geschrieben werden"));
+    }
+    // All or nothing: the old section is still complete, and no temporary file is left behind.
+    QCOMPARE(readBytes(file), content);
+    QCOMPARE(
+        QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Pelomar.ini") });
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QString(), file),
+        QStringLiteral("/daten"));
 }
 
 void tst_ProfileIni::batchWritesOnlyOnFlush()
@@ -367,16 +482,17 @@ void tst_ProfileIni::batchWritesOnlyOnFlush()
         ini.WriteString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_%1").arg(i), QString::number(i));
     QVERIFY(ini.Modified());
     // Reads see the pending state; the disk still holds the old one.
-    QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_1"), QString()), QStringLiteral("1"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_1"), QString()),
+        QStringLiteral("1"));
     QCOMPARE(GetPrivateProfileString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_1"), QString(), file),
-             QStringLiteral("alt"));
+        QStringLiteral("alt"));
     ini.Flush();
     QVERIFY(!ini.Modified());
     ProfileIni again(file);
-    QCOMPARE(again.ReadSections(), (QStringList{QStringLiteral("Rest"), QStringLiteral("Tam_Main")}));
+    QCOMPARE(again.ReadSections(), (QStringList { QStringLiteral("Rest"), QStringLiteral("Tam_Main") }));
     QCOMPARE(again.ReadSection(QStringLiteral("Tam_Main")).size(), 500);
     QCOMPARE(again.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_499"), QString()),
-             QStringLiteral("499"));
+        QStringLiteral("499"));
     QCOMPARE(again.ToBytes(), readBytes(file));
     // A flush without changes leaves the file alone.
     QVERIFY(QFile::remove(file));
@@ -388,13 +504,13 @@ void tst_ProfileIni::freeFunctionsReadAndWriteTheFile()
 {
     const QString file = path(QStringLiteral("free.ini"));
     QCOMPARE(GetPrivateProfileString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("def"), file),
-             QStringLiteral("def"));
+        QStringLiteral("def"));
     WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("1"), file);
     WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("2"), file);
     WritePrivateProfileString(QStringLiteral("C"), QStringLiteral("d"), QStringLiteral(""), file);
     QCOMPARE(readBytes(file), QByteArray("[A]\nb=2\n[C]\nd=\n"));
     QCOMPARE(GetPrivateProfileString(QStringLiteral("C"), QStringLiteral("d"), QStringLiteral("def"), file),
-             QString()); // present but empty is not missing
+        QString()); // present but empty is not missing
 }
 
 void tst_ProfileIni::garbageNeverCrashesAndYieldsDefaults_data()
@@ -411,7 +527,8 @@ void tst_ProfileIni::garbageNeverCrashesAndYieldsDefaults_data()
     QTest::newRow("equals only") << QByteArray("=\n==\n= =");
     QTest::newRow("truncated UTF-8") << QByteArray("[S]\nk=\xE2\x82");
     QTest::newRow("lone continuation bytes") << QByteArray("\x80\x81\xBF[\xC0\xC1]\xFE\xFF");
-    QTest::newRow("overlong and surrogate UTF-8") << QByteArray("[S]\na=\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80");
+    QTest::newRow("overlong and surrogate UTF-8")
+        << QByteArray("[S]\na=\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80");
     QTest::newRow("lone CRs") << QByteArray("\r\r[S]\rk=1\r");
     QByteArray big(200000, 'x');
     big[1000] = '\xFF';
@@ -432,8 +549,9 @@ void tst_ProfileIni::garbageNeverCrashesAndYieldsDefaults()
     writeBytes(file, content);
     {
         ProfileIni ini(file);
-        QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QStringLiteral("@#@")),
-                 QStringLiteral("@#@"));
+        QCOMPARE(
+            ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QStringLiteral("@#@")),
+            QStringLiteral("@#@"));
         QVERIFY(!ini.SectionExists(QStringLiteral("Tam_Main")));
         ini.ReadSections();
         ini.ReadSectionValues(QStringLiteral("S"));
@@ -442,7 +560,7 @@ void tst_ProfileIni::garbageNeverCrashesAndYieldsDefaults()
         ini.Flush();
     }
     QCOMPARE(GetPrivateProfileString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QString(), file),
-             QStringLiteral("/daten"));
+        QStringLiteral("/daten"));
 }
 
 QTEST_MAIN(tst_ProfileIni)

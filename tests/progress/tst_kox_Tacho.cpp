@@ -29,8 +29,7 @@ QWidget *form()
     return TkolTacho::Form();
 }
 
-template<class T>
-T *child(const char *name)
+template <class T> T *child(const char *name)
 {
     return form() ? form()->findChild<T *>(QString::fromLatin1(name)) : nullptr;
 }
@@ -53,8 +52,14 @@ QDateTime baseTime()
 // Puts the German separators in place for one test.
 struct GermanNumbers
 {
-    GermanNumbers() { SetGlobalFormatSettings(FormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany))); }
-    ~GermanNumbers() { SetGlobalFormatSettings(FormatSettings::FromLocale(QLocale::system())); }
+    GermanNumbers()
+    {
+        SetGlobalFormatSettings(FormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany)));
+    }
+    ~GermanNumbers()
+    {
+        SetGlobalFormatSettings(FormatSettings::FromLocale(QLocale::system()));
+    }
 };
 
 } // namespace
@@ -66,7 +71,10 @@ class TestKoxTacho : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitializeLibrary(); }
+    void initTestCase()
+    {
+        InitializeLibrary();
+    }
 
     void cleanup()
     {
@@ -152,9 +160,9 @@ private slots:
             QColor color;
         };
         const Expected expected[] = {
-            {"FLabel", 14, QString(), QColor(0, 0, 255)},
-            {"FLabelZeit", 32, QStringLiteral("Vorbereitung ..."), QColor(128, 0, 0)},
-            {"FLabelZeit2", 50, QStringLiteral("Vorbereitung ..."), QColor(0, 128, 0)},
+            { "FLabel", 14, QString(), QColor(0, 0, 255) },
+            { "FLabelZeit", 32, QStringLiteral("Vorbereitung ..."), QColor(128, 0, 0) },
+            { "FLabelZeit2", 50, QStringLiteral("Vorbereitung ..."), QColor(0, 128, 0) },
         };
         for (const Expected &e : expected) {
             QLabel *l = label(e.name);
@@ -202,11 +210,12 @@ private slots:
 
         QTest::newRow("a quarter, German") << true << 200 << 50 << QStringLiteral("50 / 200 = 25,00 %") << 50;
         QTest::newRow("maximum 0 gives 0 percent") << true << 0 << 3 << QStringLiteral("3 / 0 = 0,00 %") << 0;
-        QTest::newRow("decimal point of the C locale") << false << 3 << 1 << QStringLiteral("1 / 3 = 33.33 %") << 1;
+        QTest::newRow("decimal point of the C locale")
+            << false << 3 << 1 << QStringLiteral("1 / 3 = 33.33 %") << 1;
         QTest::newRow("beyond the maximum the bar stays at its end")
             << true << 4 << 5 << QStringLiteral("5 / 4 = 125,00 %") << 4;
-        QTest::newRow("counts are written without separators") << true << 2000 << 1500 << QStringLiteral("1500 / 2000 = 75,00 %")
-                                              << 1500;
+        QTest::newRow("counts are written without separators")
+            << true << 2000 << 1500 << QStringLiteral("1500 / 2000 = 75,00 %") << 1500;
     }
 
     void counterText()
@@ -228,6 +237,23 @@ private slots:
         QCOMPARE(tacho.Position(), steps);
         QCOMPARE(label("FLabel")->text(), text);
         QCOMPARE(tacho.ProgressBar()->value(), barValue);
+        tacho.Stop(false);
+    }
+
+    void lastStepsArePaintedOnceTheEventLoopRuns()
+    {
+        TkolTacho tacho;
+        tacho.Start(true);
+        tacho.Restart(100000);
+        for (int i = 0; i < 20000; ++i)
+            tacho.Skip();
+        QWidget *panel = form()->findChild<QWidget *>(QStringLiteral("FPanel"));
+        QVERIFY(panel);
+        // Between two pumps the controls may hold back their painting, but not beyond the next pass
+        // of the event loop.
+        QTRY_VERIFY(panel->updatesEnabled());
+        QVERIFY(tacho.ProgressBar()->updatesEnabled());
+        QCOMPARE(tacho.ProgressBar()->value(), 20000);
         tacho.Stop(false);
     }
 
@@ -344,7 +370,7 @@ private slots:
         QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
         // The click can only be handled when a step pumps the event queue; the loop must see it long
         // before it runs out.
-        constexpr qint64 kLimit = 50'000'000;
+        constexpr qint64 kLimit = 5'000'000;
         qint64 steps = 0;
         while (steps < kLimit && !tacho.Cancel()) {
             tacho.Skip();
@@ -380,7 +406,7 @@ private slots:
         script.Clear();
         tacho.Stop(true);
         QCOMPARE(script.Events(),
-                 QStringList{QStringLiteral("message:Informationen:Sicherung nach 00:01:05 abgebrochen.")});
+            QStringList { QStringLiteral("message:Informationen:Sicherung nach 00:01:05 abgebrochen.") });
         QCOMPARE(script.Beeps(), 0);
 
         // The next activation clears the flag.
@@ -389,7 +415,7 @@ private slots:
         script.Clear();
         tacho.Stop(true);
         QCOMPARE(script.Events(),
-                 QStringList{QStringLiteral("message:Informationen:Sicherung nach 00:00:00 beendet.")});
+            QStringList { QStringLiteral("message:Informationen:Sicherung nach 00:00:00 beendet.") });
     }
 
     void stopMessageWithoutWindowBeeps()
@@ -400,7 +426,8 @@ private slots:
         tacho.Stop(false);
         tacho.Stop(true);
         QCOMPARE(script.Events(),
-                 (QStringList{QStringLiteral("beep"), QStringLiteral("message:Informationen:Lauf nach 00:00:00 beendet.")}));
+            (QStringList { QStringLiteral("beep"),
+                QStringLiteral("message:Informationen:Lauf nach 00:00:00 beendet.") }));
     }
 
     void stopMessageIsShownWhileTheWindowIsOpen()
@@ -625,7 +652,7 @@ private slots:
         const QPoint offset = form()->frameGeometry().center() - mainWindow.frameGeometry().center();
         // Window frames may shift it by a few pixels.
         QVERIFY2(qAbs(offset.x()) <= 4 && qAbs(offset.y()) <= 4,
-                 qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
+            qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
         tacho.Stop(false);
     }
 };

@@ -129,7 +129,7 @@ void tst_MevForm::returnExclusionsHoldButtons()
     QVERIFY(ReturnExclusions().contains(&QPushButton::staticMetaObject));
     const auto before = ReturnExclusions().size();
     InitializeMevForm();
-    AddReturnExclusions({&QPushButton::staticMetaObject});
+    AddReturnExclusions({ &QPushButton::staticMetaObject });
     QCOMPARE(ReturnExclusions().size(), before);
 }
 
@@ -147,20 +147,23 @@ void tst_MevForm::returnKey_data()
     QTest::addColumn<QString>("memoText");
 
     const int none = Qt::NoModifier;
-    QTest::newRow("edit: Return moves on like Tab") << "ed1" << none << true << true << false << "ed2" << 0 << 0 << "";
+    QTest::newRow("edit: Return moves on like Tab")
+        << "ed1" << none << true << true << false << "ed2" << 0 << 0 << "";
     QTest::newRow("keypad Enter moves on as well")
         << "ed1" << int(Qt::KeypadModifier) << true << true << false << "ed2" << 0 << 0 << "";
-    QTest::newRow("Shift+Return moves back") << "ed2" << int(Qt::ShiftModifier) << true << true << false << "ed1" << 0
-                                             << 0 << "";
-    QTest::newRow("check box is no exclusion") << "cb" << none << true << true << false << "keep" << 0 << 0 << "";
-    QTest::newRow("focused button presses itself") << "btn" << none << true << true << false << "btn" << 1 << 0 << "";
+    QTest::newRow("Shift+Return moves back")
+        << "ed2" << int(Qt::ShiftModifier) << true << true << false << "ed1" << 0 << 0 << "";
+    QTest::newRow("check box is no exclusion")
+        << "cb" << none << true << true << false << "keep" << 0 << 0 << "";
+    QTest::newRow("focused button presses itself")
+        << "btn" << none << true << true << false << "btn" << 1 << 0 << "";
     QTest::newRow("memo takes Return for a new line")
         << "memo" << none << true << true << false << "memo" << 0 << 0 << "\n";
     QTest::newRow("handler keeping Return: default button")
         << "ed1" << none << true << true << true << "ed1" << 0 << 1 << "";
     QTest::newRow("handler allowing Tab") << "ed1" << none << true << false << true << "ed2" << 0 << 0 << "";
-    QTest::newRow("ActivReturn off: default button") << "ed2" << none << false << false << false << "ed2" << 0 << 1
-                                                     << "";
+    QTest::newRow("ActivReturn off: default button")
+        << "ed2" << none << false << false << false << "ed2" << 0 << 1 << "";
 }
 
 void tst_MevForm::returnKey()
@@ -234,7 +237,7 @@ void tst_MevForm::returnKeyExclusionAddedLater()
     QTest::keyClick(w.keep, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), w.btn);
 
-    AddReturnExclusions({&TKeepReturnCheckBox::staticMetaObject});
+    AddReturnExclusions({ &TKeepReturnCheckBox::staticMetaObject });
     w.keep->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), w.keep);
     QTest::keyClick(w.keep, Qt::Key_Return);
@@ -334,13 +337,13 @@ void tst_MevForm::firstActivateFiresOnce()
     a.SetOnActivate([&](TMevForm *s) { log << QStringLiteral("activate:") + s->objectName(); });
     a.show();
     QVERIFY(QTest::qWaitForWindowActive(&a));
-    QTRY_COMPARE(log, QStringList({"first:FormA", "activate:FormA"}));
+    QTRY_COMPARE(log, QStringList({ "first:FormA", "activate:FormA" }));
     b.show();
     b.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&b));
     a.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&a));
-    QTRY_COMPARE(log, QStringList({"first:FormA", "activate:FormA", "activate:FormA"}));
+    QTRY_COMPARE(log, QStringList({ "first:FormA", "activate:FormA", "activate:FormA" }));
 }
 
 void tst_MevForm::resizeAndDestroyEvents()
@@ -391,8 +394,8 @@ void tst_MevForm::maxWindowAroundControl_data()
     QTest::addColumn<QRect>("expected");
     // Control 100 x 25 at (30, 40); group box at (5, 7); margin 10.
     // Directly on the form: 140 x 75; in the group box: 145 x 82.
-    QTest::newRow("control on the form, centred") << false << QRect(100, 50, 600, 400)
-                                                  << QRect(100 + 230, 50 + 162, 140, 75);
+    QTest::newRow("control on the form, centred")
+        << false << QRect(100, 50, 600, 400) << QRect(100 + 230, 50 + 162, 140, 75);
     QTest::newRow("control in a group box: parent offset added")
         << true << QRect(100, 50, 601, 401) << QRect(100 + 228, 50 + 159, 145, 82);
     QTest::newRow("main smaller than the form: rounded toward zero")

@@ -197,13 +197,15 @@ void tst_Mev_ini::writtenForms()
     ini.WriteBool(QStringLiteral("Tam_Main"), QStringLiteral("Nein"), false);
     ini.WriteDate(QStringLiteral("Tam_Main"), QStringLiteral("Datum"), EncodeDate(2016, 4, 15));
     ini.WriteTime(QStringLiteral("Tam_Main"), QStringLiteral("Zeit"), EncodeTime(9, 5, 7));
-    ini.WriteDateTime(QStringLiteral("Tam_Main"), QStringLiteral("DZ"), EncodeDate(2016, 4, 15) + EncodeTime(10, 30, 0));
+    ini.WriteDateTime(
+        QStringLiteral("Tam_Main"), QStringLiteral("DZ"), EncodeDate(2016, 4, 15) + EncodeTime(10, 30, 0));
     ini.WriteDateTime(QStringLiteral("Tam_Main"), QStringLiteral("Mitternacht"), EncodeDate(2016, 4, 15));
     ini.WriteFloat(QStringLiteral("Tam_Main"), QStringLiteral("Zahl"), 1234.5);
     ini.WriteFloat(QStringLiteral("Tam_Main"), QStringLiteral("Drittel"), 1.0 / 3.0);
-    QCOMPARE(readBytes(m_file), QByteArray("[Tam_Main]\nText=\xC3\xA4 b\nNeg=-5\nJa=1\nNein=0\nDatum=15.04.2016\n"
-                                           "Zeit=09:05:07\nDZ=15.04.2016 10:30:00\nMitternacht=15.04.2016\n"
-                                           "Zahl=1234,5\nDrittel=0,333333333333333\n"));
+    QCOMPARE(readBytes(m_file),
+        QByteArray("[Tam_Main]\nText=\xC3\xA4 b\nNeg=-5\nJa=1\nNein=0\nDatum=15.04.2016\n"
+                   "Zeit=09:05:07\nDZ=15.04.2016 10:30:00\nMitternacht=15.04.2016\n"
+                   "Zahl=1234,5\nDrittel=0,333333333333333\n"));
 }
 
 void tst_Mev_ini::dateTimeAndFloatRoundTrip()
@@ -218,7 +220,8 @@ void tst_Mev_ini::dateTimeAndFloatRoundTrip()
     ini.WriteFloat(QStringLiteral("S"), QStringLiteral("f"), -0.125);
     TmevIniFile again(m_file);
     QCOMPARE(again.ReadDate(QStringLiteral("S"), QStringLiteral("d"), 0), date);
-    QVERIFY(qAbs(again.ReadTime(QStringLiteral("S"), QStringLiteral("t"), 0) - EncodeTime(7, 8, 9)) < kOneSecond / 10);
+    QVERIFY(qAbs(again.ReadTime(QStringLiteral("S"), QStringLiteral("t"), 0) - EncodeTime(7, 8, 9))
+        < kOneSecond / 10);
     QVERIFY(qAbs(again.ReadDateTime(QStringLiteral("S"), QStringLiteral("dt"), 0) - stamp) < kOneSecond / 10);
     QCOMPARE(again.ReadDateTime(QStringLiteral("S"), QStringLiteral("mid"), 0), date);
     QCOMPARE(again.ReadFloat(QStringLiteral("S"), QStringLiteral("f"), 0), -0.125);
@@ -258,7 +261,8 @@ void tst_Mev_ini::binaryStream()
     QVERIFY(source.open(QIODevice::ReadOnly));
     QVERIFY(source.seek(1)); // from the current position to the end
     ini.WriteBinaryStream(QStringLiteral("S"), QStringLiteral("bin"), &source);
-    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("bin"), QString()), QStringLiteral("00AB10FF"));
+    QCOMPARE(
+        ini.ReadString(QStringLiteral("S"), QStringLiteral("bin"), QString()), QStringLiteral("00AB10FF"));
 
     QBuffer target;
     target.setData(QByteArray("xy"));
@@ -280,7 +284,8 @@ void tst_Mev_ini::longValueIsCut()
     TmevIniFile ini(m_file);
     const QString value = QString(2000, QLatin1Char('a')) + QString(1000, QLatin1Char('b'));
     ini.WriteString(QStringLiteral("S"), QStringLiteral("lang"), value);
-    QCOMPARE(TmevIniFile(m_file).ReadString(QStringLiteral("S"), QStringLiteral("lang"), QString()), value.left(2047));
+    QCOMPARE(TmevIniFile(m_file).ReadString(QStringLiteral("S"), QStringLiteral("lang"), QString()),
+        value.left(2047));
 }
 
 void tst_Mev_ini::sectionNames()
@@ -289,7 +294,8 @@ void tst_Mev_ini::sectionNames()
     Pelomar::TRahmen frame;
     QCOMPARE(TmevIniFile::mevSection(&form), QStringLiteral("_Tam_Main_"));
     QCOMPARE(TmevIniFile::mevSection(&frame), QStringLiteral("_TRahmen_"));
-    QCOMPARE(TmevIniFile::mevBuildSectionName(&form, QStringLiteral("Liste")), QStringLiteral("_Tam_Main___Liste"));
+    QCOMPARE(TmevIniFile::mevBuildSectionName(&form, QStringLiteral("Liste")),
+        QStringLiteral("_Tam_Main___Liste"));
 }
 
 void tst_Mev_ini::formAwareMembers()
@@ -313,8 +319,9 @@ void tst_Mev_ini::formAwareMembers()
     QVERIFY(!ini.mevValueExists(&form, QStringLiteral("Fehlt")));
     QStringList keys;
     ini.mevReadSection(&form, keys);
-    QCOMPARE(keys, (QStringList{QStringLiteral("Name"), QStringLiteral("Zahl"), QStringLiteral("An"),
-                                QStringLiteral("Datum"), QStringLiteral("F")}));
+    QCOMPARE(keys,
+        (QStringList { QStringLiteral("Name"), QStringLiteral("Zahl"), QStringLiteral("An"),
+            QStringLiteral("Datum"), QStringLiteral("F") }));
     QStringList lines;
     ini.mevReadSectionValues(&form, lines);
     QCOMPARE(lines.first(), QStringLiteral("Name=x"));
@@ -365,21 +372,24 @@ void tst_Mev_ini::stringLists()
 {
     Tam_Main form;
     TmevIniFile ini(m_file);
-    const QStringList five{QStringLiteral("a"), QStringLiteral(" b "), QString(), QStringLiteral("d"),
-                           QStringLiteral("e")};
+    const QStringList five { QStringLiteral("a"), QStringLiteral(" b "), QString(), QStringLiteral("d"),
+        QStringLiteral("e") };
     ini.mevWriteStrings(&form, QStringLiteral("Pfade"), five);
-    QCOMPARE(readBytes(m_file), QByteArray("[_Tam_Main_]\nPfade_count=5\nPfade_Line_0=a\nPfade_Line_1= b \n"
-                                           "Pfade_Line_2=\nPfade_Line_3=d\nPfade_Line_4=e\n"));
-    QStringList read{QStringLiteral("vorher")};
+    QCOMPARE(readBytes(m_file),
+        QByteArray("[_Tam_Main_]\nPfade_count=5\nPfade_Line_0=a\nPfade_Line_1= b \n"
+                   "Pfade_Line_2=\nPfade_Line_3=d\nPfade_Line_4=e\n"));
+    QStringList read { QStringLiteral("vorher") };
     ini.mevReadStrings(&form, QStringLiteral("pfade"), read);
-    QCOMPARE(read, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("d"),
-                                QStringLiteral("e")}));
+    QCOMPARE(read,
+        (QStringList {
+            QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("d"), QStringLiteral("e") }));
 
     // Three over five: the former keys 3 and 4 stay, the count limits the reading.
-    ini.mevWriteStrings(&form, QStringLiteral("Pfade"), {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")});
+    ini.mevWriteStrings(
+        &form, QStringLiteral("Pfade"), { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z") });
     QVERIFY(ini.mevValueExists(&form, QStringLiteral("Pfade_Line_4")));
     ini.mevReadStrings(&form, QStringLiteral("Pfade"), read);
-    QCOMPARE(read, (QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
+    QCOMPARE(read, (QStringList { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z") }));
 }
 
 void tst_Mev_ini::stringListCounts_data()
@@ -391,7 +401,7 @@ void tst_Mev_ini::stringListCounts_data()
     QTest::newRow("missing count") << QByteArray("L_Line_0=a\n") << QStringList();
     QTest::newRow("count not a number") << QByteArray("L_count=viele\nL_Line_0=a\n") << QStringList();
     QTest::newRow("count 3, only line 0") << QByteArray("L_count=3\nL_Line_0=erste\n")
-                                          << QStringList{QStringLiteral("erste"), QString(), QString()};
+                                          << QStringList { QStringLiteral("erste"), QString(), QString() };
 }
 
 void tst_Mev_ini::stringListCounts()
@@ -400,7 +410,7 @@ void tst_Mev_ini::stringListCounts()
     QFETCH(QStringList, expected);
     writeBytes(m_file, "[_Tam_Main_]\n" + content);
     Tam_Main form;
-    QStringList read{QStringLiteral("alt")};
+    QStringList read { QStringLiteral("alt") };
     TmevIniFile(m_file).mevReadStrings(&form, QStringLiteral("L"), read);
     QCOMPARE(read, expected);
 }
@@ -411,8 +421,9 @@ void tst_Mev_ini::boundsOfNormalAndMaximizedForm()
     form.setGeometry(40, 50, 300, 200);
     TmevIniFile ini(m_file);
     ini.mevWriteBounds(&form, false);
-    QCOMPARE(readBytes(m_file), QByteArray("[_Tam_Main_]\nform_mev_state=0\nform_mev_weite=300\nform_mev_hoehe=200\n"
-                                           "form_mev_links=40\nform_mev_oben=50\n"));
+    QCOMPARE(readBytes(m_file),
+        QByteArray("[_Tam_Main_]\nform_mev_state=0\nform_mev_weite=300\nform_mev_hoehe=200\n"
+                   "form_mev_links=40\nform_mev_oben=50\n"));
 
     // Maximized: only the state; the last normal bounds stay.
     form.setGeometry(0, 0, 900, 700);
@@ -459,7 +470,8 @@ void tst_Mev_ini::boundsOfFrameAreSizeOnly()
     frame->setGeometry(10, 20, 111, 66);
     TmevIniFile ini(m_file);
     ini.mevWriteBounds(frame);
-    QCOMPARE(readBytes(m_file), QByteArray("[_TRahmen_]\nform_mev_state=0\nform_mev_weite=111\nform_mev_hoehe=66\n"));
+    QCOMPARE(readBytes(m_file),
+        QByteArray("[_TRahmen_]\nform_mev_state=0\nform_mev_weite=111\nform_mev_hoehe=66\n"));
     frame->setGeometry(10, 20, 5, 5);
     ini.mevReadBounds(frame);
     QCOMPARE(frame->geometry(), QRect(10, 20, 111, 66));
@@ -483,7 +495,7 @@ void tst_Mev_ini::writeErrorNamesTheFile()
     expectError([&] { ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")); });
     expectError([&] { ini.WriteBool(QStringLiteral("S"), QStringLiteral("k"), true); });
     Tam_Main form;
-    expectError([&] { ini.mevWriteStrings(&form, QStringLiteral("L"), {QStringLiteral("a")}); });
+    expectError([&] { ini.mevWriteStrings(&form, QStringLiteral("L"), { QStringLiteral("a") }); });
     expectError([&] {
         TmevIniUpdate update(ini);
         ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
@@ -491,8 +503,9 @@ void tst_Mev_ini::writeErrorNamesTheFile()
     });
     QVERIFY(!ini.Updating());
     ini.DeleteKey(QStringLiteral("S"), QStringLiteral("k")); // never raises
-    ini.EraseSection(QStringLiteral("S"));                   // nothing to erase: no write, no error
-    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("def")), QStringLiteral("def"));
+    ini.EraseSection(QStringLiteral("S")); // nothing to erase: no write, no error
+    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("def")),
+        QStringLiteral("def"));
 }
 
 void tst_Mev_ini::updateIsOneCommit()
@@ -503,14 +516,18 @@ void tst_Mev_ini::updateIsOneCommit()
         TmevIniUpdate update(ini);
         ini.EraseSection(QStringLiteral("Tam_Main"));
         for (int i = 0; i < 100; ++i)
-            ini.WriteString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_%1").arg(i), QString::number(i));
-        QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QString()), QStringLiteral("0"));
+            ini.WriteString(
+                QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_%1").arg(i), QString::number(i));
+        QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QString()),
+            QStringLiteral("0"));
         QCOMPARE(readBytes(m_file), QByteArray("[Tam_Main]\nme_Dir_0=alt\n[Rest]\nr=1\n"));
         update.Commit();
     }
-    QCOMPARE(GetPrivateProfileString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_99"), QString(), m_file),
-             QStringLiteral("99"));
-    QCOMPARE(GetPrivateProfileSectionNames(m_file), (QStringList{QStringLiteral("Rest"), QStringLiteral("Tam_Main")}));
+    QCOMPARE(
+        GetPrivateProfileString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_99"), QString(), m_file),
+        QStringLiteral("99"));
+    QCOMPARE(GetPrivateProfileSectionNames(m_file),
+        (QStringList { QStringLiteral("Rest"), QStringLiteral("Tam_Main") }));
 
     // Left without Commit (an error on the way): nothing is written, and the file reads as before.
     const QByteArray before = readBytes(m_file);
@@ -518,11 +535,11 @@ void tst_Mev_ini::updateIsOneCommit()
         TmevIniUpdate update(ini);
         ini.EraseSection(QStringLiteral("Tam_Main"));
         throw Exception(QStringLiteral("Abbruch"));
-    } catch (const Exception &) {
-    }
+    } catch (const Exception &) { }
     QVERIFY(!ini.Updating());
     QCOMPARE(readBytes(m_file), before);
-    QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_5"), QString()), QStringLiteral("5"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_5"), QString()),
+        QStringLiteral("5"));
 }
 
 void tst_Mev_ini::fileChangedOutsideIsReadAnew()
@@ -533,7 +550,8 @@ void tst_Mev_ini::fileChangedOutsideIsReadAnew()
     writeBytes(m_file, "[S]\nk=2\n"); // same size, same moment
     QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("2"));
     QVERIFY(QFile::remove(m_file));
-    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("weg")), QStringLiteral("weg"));
+    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("weg")),
+        QStringLiteral("weg"));
     // A write keeps what another writer put there meanwhile.
     writeBytes(m_file, "[Fremd]\nf=1\n");
     ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("3"));
@@ -566,7 +584,8 @@ void tst_Mev_ini::sharedIniFile()
     QVERIFY(!QFileInfo::exists(expected));
     QCOMPARE(&SharedIniFile(), &shared);
 
-    shared.WriteString(QStringLiteral("Tam_Main"), QStringLiteral("ed_ZielDir"), QStringLiteral("/sicherung"));
+    shared.WriteString(
+        QStringLiteral("Tam_Main"), QStringLiteral("ed_ZielDir"), QStringLiteral("/sicherung"));
     QCOMPARE(readBytes(expected), QByteArray("[Tam_Main]\ned_ZielDir=/sicherung\n"));
     QCOMPARE(SettingsVendorFolder, QStringLiteral("Velmora"));
     QVERIFY(SettingsProgramFolder.isEmpty());

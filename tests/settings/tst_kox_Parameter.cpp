@@ -41,8 +41,7 @@ class Tfrm_Test : public QWidget
 public:
     explicit Tfrm_Test(QWidget *parent = nullptr)
         : QWidget(parent)
-    {
-    }
+    { }
 };
 
 // A store that records what its hooks see.
@@ -64,8 +63,8 @@ protected:
         if (events)
             events->append(QStringLiteral("LadeComponent:%1:%2=%3")
                                .arg(section, component->objectName(),
-                                    ini.ReadString(section, component->objectName() + QStringLiteral("_hook"),
-                                                   QStringLiteral("-"))));
+                                   ini.ReadString(section, component->objectName() + QStringLiteral("_hook"),
+                                       QStringLiteral("-"))));
     }
 };
 
@@ -93,8 +92,7 @@ struct AllControls
     QTabWidget *pages;
     QLineEdit *editOnPage;
 
-    template<class T>
-    T *add(T *w, const char *name, int tag = 99)
+    template <class T> T *add(T *w, const char *name, int tag = 99)
     {
         w->setObjectName(QString::fromLatin1(name));
         SetTag(w, tag);
@@ -117,9 +115,9 @@ struct AllControls
         spin = add(new QSpinBox, "se_Anzahl");
         spin->setRange(-1000, 1000);
         radioGroup = add(new TkolRadioGroup, "rg_Art");
-        radioGroup->SetItems({QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("drei")});
+        radioGroup->SetItems({ QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("drei") });
         combo = add(new QComboBox, "cb_Auswahl");
-        combo->addItems({QStringLiteral("rot"), QStringLiteral("gelb"), QStringLiteral("blau")});
+        combo->addItems({ QStringLiteral("rot"), QStringLiteral("gelb"), QStringLiteral("blau") });
         check = add(new QCheckBox, "chk_Aktiv");
         radioA = add(new QRadioButton, "rb_A");
         radioB = add(new QRadioButton, "rb_B");
@@ -151,7 +149,10 @@ class tst_kox_Parameter : public QObject
 
 private:
     QTemporaryDir m_home;
-    QString sharedFile() const { return SharedIniFileName(); }
+    QString sharedFile() const
+    {
+        return SharedIniFileName();
+    }
     QString fileText(const QString &path) const
     {
         QFile f(path);
@@ -163,7 +164,10 @@ private:
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    QStringList keysOf(const QString &section) const { return ProfileIni(sharedFile()).ReadSection(section); }
+    QStringList keysOf(const QString &section) const
+    {
+        return ProfileIni(sharedFile()).ReadSection(section);
+    }
     QString valueOf(const QString &section, const QString &key) const
     {
         return ProfileIni(sharedFile()).ReadString(section, key, QStringLiteral("<missing>"));
@@ -197,8 +201,7 @@ private slots:
     void sharedFileLivesInTheDataFolder()
     {
         AllControls c;
-        QCOMPARE(c.par->GetIniDateiName(),
-                 m_home.path() + QStringLiteral("/data/Velmora/Pelomar.ini"));
+        QCOMPARE(c.par->GetIniDateiName(), m_home.path() + QStringLiteral("/data/Velmora/Pelomar.ini"));
         QCOMPARE(c.par->GetIniVerzeichnis(), m_home.path() + QStringLiteral("/data/Velmora/"));
         QCOMPARE(c.par->metaObject()->indexOfMethod("IniDateiName()") >= 0, true);
         QString viaName;
@@ -213,7 +216,7 @@ private slots:
     {
         {
             AllControls c;
-            SetMemoLines(c.memo, {QStringLiteral("erste"), QString(), QStringLiteral("dritte Zeile")});
+            SetMemoLines(c.memo, { QStringLiteral("erste"), QString(), QStringLiteral("dritte Zeile") });
             c.edit->setText(QStringLiteral("Hallo Welt"));
             c.untagged->setText(QStringLiteral("nie gespeichert"));
             c.date->setDate(QDate(2016, 4, 15));
@@ -224,7 +227,7 @@ private slots:
             c.check->setChecked(true);
             c.radioB->setChecked(true);
             c.speed->setChecked(true);
-            c.list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+            c.list->addItems({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
             c.list->setCurrentRow(1);
             c.toolItalic->setChecked(true);
             c.editOnPage->setText(QStringLiteral("auf der Seite"));
@@ -243,10 +246,11 @@ private slots:
 
         AllControls c;
         c.edit->setText(QStringLiteral("vorher"));
-        SetMemoLines(c.memo, {QStringLiteral("Platzhalter")});
+        SetMemoLines(c.memo, { QStringLiteral("Platzhalter") });
         c.untagged->setText(QStringLiteral("bleibt"));
         c.par->Laden();
-        QCOMPARE(MemoLines(c.memo), QStringList({QStringLiteral("erste"), QString(), QStringLiteral("dritte Zeile")}));
+        QCOMPARE(MemoLines(c.memo),
+            QStringList({ QStringLiteral("erste"), QString(), QStringLiteral("dritte Zeile") }));
         QCOMPARE(c.edit->text(), QStringLiteral("Hallo Welt"));
         QCOMPARE(c.untagged->text(), QStringLiteral("bleibt"));
         QCOMPARE(c.date->date(), QDate(2016, 4, 15));
@@ -273,20 +277,22 @@ private slots:
         par->SetTagInclusive(99);
         par->SetFormPosSizeSave(true);
         form.setGeometry(30, 40, 500, 400);
-        const char *names[] = {"me_Ext", "me_Dir", "me_Einzel"};
+        const char *names[] = { "me_Ext", "me_Dir", "me_Einzel" };
         for (const char *name : names) {
             auto *memo = new QPlainTextEdit(&form);
             memo->setObjectName(QString::fromLatin1(name));
             SetTag(memo, 99);
         }
-        SetMemoLines(form.findChild<QPlainTextEdit *>(QStringLiteral("me_Ext")), {QStringLiteral(".tmp"), QStringLiteral(".bak")});
-        SetMemoLines(form.findChild<QPlainTextEdit *>(QStringLiteral("me_Einzel")), {QStringLiteral("/a.txt")});
+        SetMemoLines(form.findChild<QPlainTextEdit *>(QStringLiteral("me_Ext")),
+            { QStringLiteral(".tmp"), QStringLiteral(".bak") });
+        SetMemoLines(
+            form.findChild<QPlainTextEdit *>(QStringLiteral("me_Einzel")), { QStringLiteral("/a.txt") });
         par->Speichern();
         QCOMPARE(keysOf(QStringLiteral("Tfrm_Test")),
-                 QStringList({QStringLiteral("__MAXIMIZED"), QStringLiteral("__ALIGNLEFT"), QStringLiteral("__ALIGNRIGHT"),
-                              QStringLiteral("__TOP"), QStringLiteral("__LEFT"), QStringLiteral("__WIDTH"),
-                              QStringLiteral("__HEIGHT"), QStringLiteral("me_Ext_0"), QStringLiteral("me_Ext_1"),
-                              QStringLiteral("me_Einzel_0")}));
+            QStringList({ QStringLiteral("__MAXIMIZED"), QStringLiteral("__ALIGNLEFT"),
+                QStringLiteral("__ALIGNRIGHT"), QStringLiteral("__TOP"), QStringLiteral("__LEFT"),
+                QStringLiteral("__WIDTH"), QStringLiteral("__HEIGHT"), QStringLiteral("me_Ext_0"),
+                QStringLiteral("me_Ext_1"), QStringLiteral("me_Einzel_0") }));
         QCOMPARE(valueOf(QStringLiteral("Tfrm_Test"), QStringLiteral("__MAXIMIZED")), QStringLiteral("0"));
         QCOMPARE(valueOf(QStringLiteral("Tfrm_Test"), QStringLiteral("__WIDTH")), QStringLiteral("500"));
     }
@@ -328,7 +334,7 @@ private slots:
         SetTag(edit, tag);
         par->Speichern();
         QCOMPARE(valueOf(QStringLiteral("Tfrm_Test"), QStringLiteral("ed_Probe")),
-                 matches ? QStringLiteral("Wert") : QStringLiteral("<missing>"));
+            matches ? QStringLiteral("Wert") : QStringLiteral("<missing>"));
     }
 
     void bothTagsZeroStillErasesTheSection()
@@ -337,8 +343,10 @@ private slots:
         auto *par = new TkolParameter(&form);
         auto *edit = new QLineEdit(QStringLiteral("Wert"), &form);
         edit->setObjectName(QStringLiteral("ed_Probe"));
-        WritePrivateProfileString(QStringLiteral("Tfrm_Test"), QStringLiteral("alt"), QStringLiteral("1"), sharedFile());
-        WritePrivateProfileString(QStringLiteral("Andere"), QStringLiteral("bleibt"), QStringLiteral("1"), sharedFile());
+        WritePrivateProfileString(
+            QStringLiteral("Tfrm_Test"), QStringLiteral("alt"), QStringLiteral("1"), sharedFile());
+        WritePrivateProfileString(
+            QStringLiteral("Andere"), QStringLiteral("bleibt"), QStringLiteral("1"), sharedFile());
         par->Speichern();
         QCOMPARE(keysOf(QStringLiteral("Tfrm_Test")), QStringList());
         QCOMPARE(valueOf(QStringLiteral("Andere"), QStringLiteral("bleibt")), QStringLiteral("1"));
@@ -378,17 +386,20 @@ private slots:
 
         edit->setText(QStringLiteral("gespeichert"));
         par->Speichern();
-        QCOMPARE(events, QStringList({QStringLiteral("BeforeSpeichern"), QStringLiteral("SpeicherComponent:Tfrm_Test:ed_A"),
-                                      QStringLiteral("Speichern"), QStringLiteral("disk:gespeichert"),
-                                      QStringLiteral("AfterSpeichern")}));
+        QCOMPARE(events,
+            QStringList({ QStringLiteral("BeforeSpeichern"),
+                QStringLiteral("SpeicherComponent:Tfrm_Test:ed_A"), QStringLiteral("Speichern"),
+                QStringLiteral("disk:gespeichert"), QStringLiteral("AfterSpeichern") }));
         QCOMPARE(par->LadeVar(QStringLiteral("vorher"), QStringLiteral("-")), QStringLiteral("-"));
         QCOMPARE(par->LadeVar(QStringLiteral("nachher")), QStringLiteral("bleibt"));
 
         events.clear();
         edit->setText(QStringLiteral("geändert"));
         par->Laden();
-        QCOMPARE(events, QStringList({QStringLiteral("BeforeLaden:geändert"), QStringLiteral("LadeComponent:Tfrm_Test:ed_A=x"),
-                                      QStringLiteral("Laden:gespeichert"), QStringLiteral("AfterLaden:gespeichert")}));
+        QCOMPARE(events,
+            QStringList(
+                { QStringLiteral("BeforeLaden:geändert"), QStringLiteral("LadeComponent:Tfrm_Test:ed_A=x"),
+                    QStringLiteral("Laden:gespeichert"), QStringLiteral("AfterLaden:gespeichert") }));
     }
 
     void withoutFormTheSectionIsStandard()
@@ -402,18 +413,22 @@ private slots:
         component->setObjectName(QStringLiteral("dm_Daten"));
         SetTag(component, 99);
         QCOMPARE(par->GetSectionName(), QString());
-        WritePrivateProfileString(QStringLiteral("Standard"), QStringLiteral("alt"), QStringLiteral("1"), sharedFile());
+        WritePrivateProfileString(
+            QStringLiteral("Standard"), QStringLiteral("alt"), QStringLiteral("1"), sharedFile());
         par->Speichern();
-        QCOMPARE(keysOf(QStringLiteral("Standard")), QStringList({QStringLiteral("dm_Daten_hook")}));
+        QCOMPARE(keysOf(QStringLiteral("Standard")), QStringList({ QStringLiteral("dm_Daten_hook") }));
         par->Laden();
-        QCOMPARE(events, QStringList({QStringLiteral("SpeicherComponent:Standard:dm_Daten"),
-                                      QStringLiteral("LadeComponent:Standard:dm_Daten=x")}));
+        QCOMPARE(events,
+            QStringList({ QStringLiteral("SpeicherComponent:Standard:dm_Daten"),
+                QStringLiteral("LadeComponent:Standard:dm_Daten=x") }));
         // The helpers have no such fallback.
         par->SpeicherVar(QStringLiteral("wert"), 5);
-        QCOMPARE(keysOf(QStringLiteral("Standard")), QStringList({QStringLiteral("dm_Daten_hook")}));
-        QCOMPARE(par->LadeVar(QStringLiteral("Standard"), QStringLiteral("dm_Daten_hook"), QStringLiteral("d")), QStringLiteral("x"));
+        QCOMPARE(keysOf(QStringLiteral("Standard")), QStringList({ QStringLiteral("dm_Daten_hook") }));
+        QCOMPARE(
+            par->LadeVar(QStringLiteral("Standard"), QStringLiteral("dm_Daten_hook"), QStringLiteral("d")),
+            QStringLiteral("x"));
         QCOMPARE(par->LadeVar(QStringLiteral("dm_Daten_hook"), QStringLiteral("d")), QStringLiteral("d"));
-        QStringList list{QStringLiteral("alt")};
+        QStringList list { QStringLiteral("alt") };
         par->LadeStrings(QStringLiteral("x"), &list);
         QCOMPARE(list, QStringList());
     }
@@ -436,15 +451,16 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("loaded");
         const QString longLine(3000, QLatin1Char('x'));
-        QTest::newRow("plain lines") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
-                                     << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-        QTest::newRow("empty line stays") << QStringList{QStringLiteral("a"), QString(), QStringLiteral("c")}
-                                          << QStringList{QStringLiteral("a"), QString(), QStringLiteral("c")};
-        QTest::newRow("blanks around a line are dropped") << QStringList{QStringLiteral("  a b  ")}
-                                                          << QStringList{QStringLiteral("a b")};
-        QTest::newRow("line @#@ ends the list") << QStringList{QStringLiteral("a"), QStringLiteral("@#@"), QStringLiteral("c")}
-                                                << QStringList{QStringLiteral("a")};
-        QTest::newRow("long line is cut to 2047") << QStringList{longLine} << QStringList{longLine.left(2047)};
+        QTest::newRow("plain lines") << QStringList { QStringLiteral("a"), QStringLiteral("b") }
+                                     << QStringList { QStringLiteral("a"), QStringLiteral("b") };
+        QTest::newRow("empty line stays") << QStringList { QStringLiteral("a"), QString(),
+            QStringLiteral("c") } << QStringList { QStringLiteral("a"), QString(), QStringLiteral("c") };
+        QTest::newRow("blanks around a line are dropped")
+            << QStringList { QStringLiteral("  a b  ") } << QStringList { QStringLiteral("a b") };
+        QTest::newRow("line @#@ ends the list") << QStringList { QStringLiteral("a"), QStringLiteral("@#@"),
+            QStringLiteral("c") } << QStringList { QStringLiteral("a") };
+        QTest::newRow("long line is cut to 2047")
+            << QStringList { longLine } << QStringList { longLine.left(2047) };
         QTest::newRow("no lines") << QStringList() << QStringList();
     }
 
@@ -460,7 +476,7 @@ private slots:
         SetTag(memo, 99);
         SetMemoLines(memo, lines);
         par->Speichern();
-        SetMemoLines(memo, {QStringLiteral("Platzhalter")});
+        SetMemoLines(memo, { QStringLiteral("Platzhalter") });
         par->Laden();
         QCOMPARE(MemoLines(memo), loaded);
     }
@@ -486,8 +502,8 @@ private slots:
     void firstLoadWithoutFileGivesDefaults()
     {
         AllControls c;
-        SetMemoLines(c.memo, {QStringLiteral("Platzhalter")});
-        c.list->addItems({QStringLiteral("a")});
+        SetMemoLines(c.memo, { QStringLiteral("Platzhalter") });
+        c.list->addItems({ QStringLiteral("a") });
         c.edit->setText(QStringLiteral("bleibt"));
         c.spin->setValue(7);
         int after = 0;
@@ -505,12 +521,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("memo");
-        QTest::newRow("binary garbage") << QByteArray("\x00\x01\xff\xfe\x80garbage\x00[[[=\n\x7f", 20) << QStringList();
-        QTest::newRow("truncated in a key") << QByteArray("[Tfrm_Test]\nme_Lines_0=abc\nme_Lines_1") << QStringList{QStringLiteral("abc")};
+        QTest::newRow("binary garbage")
+            << QByteArray("\x00\x01\xff\xfe\x80garbage\x00[[[=\n\x7f", 20) << QStringList();
+        QTest::newRow("truncated in a key")
+            << QByteArray("[Tfrm_Test]\nme_Lines_0=abc\nme_Lines_1") << QStringList { QStringLiteral("abc") };
         QTest::newRow("truncated in the header") << QByteArray("[Tfrm_Te") << QStringList();
-        QTest::newRow("values of the wrong kind")
-            << QByteArray("[Tfrm_Test]\nse_Anzahl=viele\nchk_Aktiv=Ja\nde_Datum=31.02.2016\nce_Betrag=x1\ncb_Auswahl=\n")
-            << QStringList();
+        QTest::newRow("values of the wrong kind") << QByteArray(
+            "[Tfrm_Test]\nse_Anzahl=viele\nchk_Aktiv=Ja\nde_Datum=31.02.2016\nce_Betrag=x1\ncb_Auswahl=\n")
+                                                  << QStringList();
         QTest::newRow("empty file") << QByteArray() << QStringList();
     }
 
@@ -521,7 +539,7 @@ private slots:
         QDir().mkpath(QFileInfo(sharedFile()).path());
         writeFile(sharedFile(), content);
         AllControls c;
-        SetMemoLines(c.memo, {QStringLiteral("Platzhalter")});
+        SetMemoLines(c.memo, { QStringLiteral("Platzhalter") });
         c.spin->setValue(7);
         c.check->setChecked(true);
         c.date->setDate(QDate(2020, 1, 2));
@@ -548,17 +566,18 @@ private slots:
         int events = 0;
         c.par->SetOnBeforeLaden([&](QObject *) { ++events; });
         c.par->SetOnAfterLaden([&](QObject *) { ++events; });
-        SetMemoLines(c.memo, {QStringLiteral("Platzhalter")});
+        SetMemoLines(c.memo, { QStringLiteral("Platzhalter") });
         c.par->Laden(); // no such file: nothing at all
         QCOMPARE(events, 0);
-        QCOMPARE(MemoLines(c.memo), QStringList({QStringLiteral("Platzhalter")}));
+        QCOMPARE(MemoLines(c.memo), QStringList({ QStringLiteral("Platzhalter") }));
 
         c.edit->setText(QStringLiteral("eigen"));
         c.par->Speichern();
         QVERIFY(QFile::exists(own));
         QVERIFY(!QFile::exists(sharedFile()));
-        QCOMPARE(GetPrivateProfileString(QStringLiteral("Tfrm_Test"), QStringLiteral("ed_Text"), QString(), own),
-                 QStringLiteral("eigen"));
+        QCOMPARE(
+            GetPrivateProfileString(QStringLiteral("Tfrm_Test"), QStringLiteral("ed_Text"), QString(), own),
+            QStringLiteral("eigen"));
         c.edit->clear();
         c.par->Laden();
         QCOMPARE(events, 2);
@@ -587,7 +606,7 @@ private slots:
         auto *memo = new QPlainTextEdit(&form);
         memo->setObjectName(QStringLiteral("me_A"));
         SetTag(memo, 99);
-        SetMemoLines(memo, {QStringLiteral("alt")});
+        SetMemoLines(memo, { QStringLiteral("alt") });
         par->Speichern();
         const QString before = fileText(sharedFile());
 
@@ -595,7 +614,7 @@ private slots:
         bad->setObjectName(QStringLiteral("bad"));
         bad->setProperty("failOnSave", true);
         SetTag(bad, 99);
-        SetMemoLines(memo, {QStringLiteral("neu")});
+        SetMemoLines(memo, { QStringLiteral("neu") });
         bool after = false;
         par->SetOnAfterSpeichern([&](QObject *) { after = true; });
         QVERIFY_THROWS_EXCEPTION(EWriteError, par->Speichern());
@@ -665,7 +684,8 @@ private slots:
             par->Speichern();
         }
         QCOMPARE(keysOf(QStringLiteral("Tfrm_Test")),
-                 QStringList({QStringLiteral("__MAXIMIZED"), QStringLiteral("__ALIGNLEFT"), QStringLiteral("__ALIGNRIGHT")}));
+            QStringList({ QStringLiteral("__MAXIMIZED"), QStringLiteral("__ALIGNLEFT"),
+                QStringLiteral("__ALIGNRIGHT") }));
         QCOMPARE(valueOf(QStringLiteral("Tfrm_Test"), QStringLiteral("__MAXIMIZED")), QStringLiteral("1"));
         Tfrm_Test form;
         auto *par = new TkolParameter(&form);
@@ -683,8 +703,8 @@ private slots:
         SetFormAlign(&form, TFormAlign::Left);
         par->Speichern();
         QCOMPARE(keysOf(QStringLiteral("Tfrm_Test")),
-                 QStringList({QStringLiteral("__MAXIMIZED"), QStringLiteral("__ALIGNLEFT"), QStringLiteral("__ALIGNRIGHT"),
-                              QStringLiteral("__WIDTH")}));
+            QStringList({ QStringLiteral("__MAXIMIZED"), QStringLiteral("__ALIGNLEFT"),
+                QStringLiteral("__ALIGNRIGHT"), QStringLiteral("__WIDTH") }));
         QCOMPARE(valueOf(QStringLiteral("Tfrm_Test"), QStringLiteral("__ALIGNLEFT")), QStringLiteral("1"));
         Tfrm_Test other;
         auto *otherPar = new TkolParameter(&other);
@@ -696,10 +716,12 @@ private slots:
 
     void switch800x600()
     {
-        SetCommandLineParameters(QStringList{QStringLiteral("/8x6")});
+        SetCommandLineParameters(QStringList { QStringLiteral("/8x6") });
         QVERIFY(Has8X6Switch());
-        WritePrivateProfileString(QStringLiteral("Tfrm_Test"), QStringLiteral("__WIDTH"), QStringLiteral("1000"), sharedFile());
-        WritePrivateProfileString(QStringLiteral("Tfrm_Test"), QStringLiteral("__MAXIMIZED"), QStringLiteral("1"), sharedFile());
+        WritePrivateProfileString(
+            QStringLiteral("Tfrm_Test"), QStringLiteral("__WIDTH"), QStringLiteral("1000"), sharedFile());
+        WritePrivateProfileString(
+            QStringLiteral("Tfrm_Test"), QStringLiteral("__MAXIMIZED"), QStringLiteral("1"), sharedFile());
 
         Tfrm_Test form;
         auto *par = new TkolParameter(&form);
@@ -716,10 +738,10 @@ private slots:
 
         SetMainForm(&form);
         form.resize(640, 480);
-        SetMemoLines(memo, {QStringLiteral("Liste")});
+        SetMemoLines(memo, { QStringLiteral("Liste") });
         par->Speichern();
         // The main form's geometry is not saved; its lists are.
-        QCOMPARE(keysOf(QStringLiteral("Tfrm_Test")), QStringList({QStringLiteral("me_A_0")}));
+        QCOMPARE(keysOf(QStringLiteral("Tfrm_Test")), QStringList({ QStringLiteral("me_A_0") }));
 
         // Another window than the main form keeps its geometry.
         Tfrm_Test dialog;
@@ -736,9 +758,9 @@ private slots:
     void rowsAreOneTable()
     {
         const QStringList names = ParameterRowNames();
-        for (const char *name : {"QPlainTextEdit", "QLineEdit", "QDateEdit", "QDoubleSpinBox", "QSpinBox",
-                                 "TkolRadioGroup", "QComboBox", "QCheckBox", "QRadioButton", "SpeedButton",
-                                 "QListWidget", "QToolBar"})
+        for (const char *name :
+            { "QPlainTextEdit", "QLineEdit", "QDateEdit", "QDoubleSpinBox", "QSpinBox", "TkolRadioGroup",
+                "QComboBox", "QCheckBox", "QRadioButton", "SpeedButton", "QListWidget", "QToolBar" })
             QVERIFY2(names.contains(QString::fromLatin1(name)), name);
         // Registering a row again replaces it in place; insertBefore puts a new one ahead.
         ParameterRow row;
@@ -778,7 +800,8 @@ private slots:
         QCOMPARE(par->LadeVar(QStringLiteral("Text")), QStringLiteral("Hallo"));
         QCOMPARE(par->LadeVar(QStringLiteral("fehlt"), QStringLiteral("d")), QStringLiteral("d"));
         QCOMPARE(par->LadeVar(QString(), QStringLiteral("d")), QStringLiteral("d"));
-        QCOMPARE(par->LadeVar(QStringLiteral("Andere"), QStringLiteral("Wert"), QStringLiteral("d")), QStringLiteral("x"));
+        QCOMPARE(par->LadeVar(QStringLiteral("Andere"), QStringLiteral("Wert"), QStringLiteral("d")),
+            QStringLiteral("x"));
         QCOMPARE(par->LadeVarInt(QStringLiteral("Zahl"), 0), -17);
         QCOMPARE(par->LadeVarInt(QStringLiteral("Text"), 9), 9);
         QCOMPARE(par->LadeVarInt(QStringLiteral("Andere"), QStringLiteral("Nummer"), 0), 3);
@@ -829,13 +852,14 @@ private slots:
     {
         Tfrm_Test form;
         auto *par = new TkolParameter(&form);
-        const QStringList list{QStringLiteral("eins"), QStringLiteral("zwei")};
+        const QStringList list { QStringLiteral("eins"), QStringLiteral("zwei") };
         par->SpeicherStrings(QStringLiteral("Liste"), &list);
         par->SpeicherStrings(QStringLiteral("Tfrm_Test"), QStringLiteral("Pad"), &list);
         par->SpeicherStrings(QStringLiteral("Liste2"), nullptr);
         QCOMPARE(keysOf(QStringLiteral("Tfrm_Test")),
-                 QStringList({QStringLiteral("Liste_0"), QStringLiteral("Liste_1"), QStringLiteral("Pad_00"), QStringLiteral("Pad_01")}));
-        QStringList read{QStringLiteral("alt")};
+            QStringList({ QStringLiteral("Liste_0"), QStringLiteral("Liste_1"), QStringLiteral("Pad_00"),
+                QStringLiteral("Pad_01") }));
+        QStringList read { QStringLiteral("alt") };
         par->LadeStrings(QStringLiteral("Liste"), &read);
         QCOMPARE(read, list);
         par->LadeStrings(QStringLiteral("Tfrm_Test"), QStringLiteral("Pad"), &read);
@@ -856,13 +880,14 @@ private slots:
         par->SetTagInclusive(7);
         QMenu menu;
         menu.setObjectName(QStringLiteral("mi_Zuletzt"));
-        for (const char *caption : {"eins.txt", "fremd", "zwei.txt"}) {
+        for (const char *caption : { "eins.txt", "fremd", "zwei.txt" }) {
             QAction *a = menu.addAction(QString::fromLatin1(caption));
             SetTag(a, qstrcmp(caption, "fremd") == 0 ? 0 : 7);
         }
         menu.addSeparator();
         par->SpeicherMenuItems(&menu);
-        QCOMPARE(keysOf(QStringLiteral("Tfrm_Test")), QStringList({QStringLiteral("mi_Zuletzt_0"), QStringLiteral("mi_Zuletzt_1")}));
+        QCOMPARE(keysOf(QStringLiteral("Tfrm_Test")),
+            QStringList({ QStringLiteral("mi_Zuletzt_0"), QStringLiteral("mi_Zuletzt_1") }));
 
         QMenu loaded;
         loaded.setObjectName(QStringLiteral("mi_Zuletzt"));
@@ -876,7 +901,7 @@ private slots:
         QCOMPARE(loaded.actions().at(1)->parent(), &loaded);
         QCOMPARE(loaded.actions().at(1)->property("AutoHotkeys").toBool(), true);
         loaded.actions().at(1)->trigger();
-        QCOMPARE(clicked, QStringList({QStringLiteral("zwei.txt")}));
+        QCOMPARE(clicked, QStringList({ QStringLiteral("zwei.txt") }));
     }
 
     void toolBarSizesFontsPages()
@@ -891,7 +916,7 @@ private slots:
         QAction *unnamed = bar.addAction(QStringLiteral("?"));
         unnamed->setCheckable(true);
         par->SpeicherToolBar(&bar);
-        QCOMPARE(keysOf(QStringLiteral("Tfrm_Test")), QStringList({QStringLiteral("tbn_Bold")}));
+        QCOMPARE(keysOf(QStringLiteral("Tfrm_Test")), QStringList({ QStringLiteral("tbn_Bold") }));
         QCOMPARE(valueOf(QStringLiteral("Tfrm_Test"), QStringLiteral("tbn_Bold")), QStringLiteral("1"));
         bold->setChecked(false);
         par->LadeToolBar(&bar);
@@ -902,7 +927,8 @@ private slots:
         panel.resize(50, 80);
         par->SpeicherWidth(&panel);
         par->SpeicherHeight(&panel);
-        QCOMPARE(valueOf(QStringLiteral("Tfrm_Test"), QStringLiteral("pn_Links__WIDTH")), QStringLiteral("50"));
+        QCOMPARE(
+            valueOf(QStringLiteral("Tfrm_Test"), QStringLiteral("pn_Links__WIDTH")), QStringLiteral("50"));
         panel.resize(200, 200);
         par->LadeWidth(&panel, 120);
         par->LadeHeight(&panel);
@@ -948,11 +974,13 @@ private slots:
     {
         Tfrm_Test form;
         auto *par = new TkolParameter(&form);
-        par->SpeicherPasswort(QStringLiteral("Kennwort"), QStringLiteral("geheim"), QStringLiteral("Schlüssel"));
+        par->SpeicherPasswort(
+            QStringLiteral("Kennwort"), QStringLiteral("geheim"), QStringLiteral("Schlüssel"));
         const QString stored = valueOf(QStringLiteral("Tfrm_Test"), QStringLiteral("Kennwort"));
         QVERIFY(!stored.contains(QLatin1String("geheim")));
         QCOMPARE(stored.size(), 12);
-        QCOMPARE(par->LadePasswort(QStringLiteral("Kennwort"), QStringLiteral("Schlüssel")), QStringLiteral("geheim"));
+        QCOMPARE(par->LadePasswort(QStringLiteral("Kennwort"), QStringLiteral("Schlüssel")),
+            QStringLiteral("geheim"));
         QCOMPARE(par->LadePasswort(QStringLiteral("fehlt"), QStringLiteral("Schlüssel")), QString());
     }
 
@@ -964,7 +992,8 @@ private slots:
         auto *par = new TkolParameter(&form);
         par->SetDateiName(own);
         par->SpeicherVar(QStringLiteral("A"), 1);
-        QCOMPARE(GetPrivateProfileString(QStringLiteral("Tfrm_Test"), QStringLiteral("A"), QString(), own), QStringLiteral("1"));
+        QCOMPARE(GetPrivateProfileString(QStringLiteral("Tfrm_Test"), QStringLiteral("A"), QString(), own),
+            QStringLiteral("1"));
         QVERIFY(!QFile::exists(sharedFile()));
         QCOMPARE(par->LadeVarInt(QStringLiteral("A"), 0), 1);
         par->SetDateiName(dir.path()); // a folder: cannot be written

@@ -1,0 +1,260 @@
+// "Pelomar --sichern" run as a separate process on temporary trees and settings files.
+
+#include "ProfileIni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &contents, const QDateTime &mtime = QDateTime())
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(contents);
+    f.close();
+    if (mtime.isValid()) {
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(mtime, QFileDevice::FileModificationTime));
+    }
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Result
+{
+    int exitCode = -1;
+    QStringList out;
+    QString err;
+};
+
+} // namespace
+
+class TestBackupCommandLine : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_src, m_dst, m_ini;
+
+    // Writes the job as the main window saves it: section "Tam_Main", lists as Name_0, Name_1, ...
+    void writeJob(const QStringList &einzel, const QStringList &dirs, const QStringList &ext = {},
+                  const QStringList &blacklist = {}, const QString &ziel = QString())
+    {
+        QFile::remove(m_ini);
+        kol::ProfileIni ini(m_ini);
+        const QString section = QStringLiteral("Tam_Main");
+        ini.WriteString(section, QStringLiteral("ed_ZielDir"), ziel.isNull() ? m_dst + QLatin1Char('/') : ziel);
+        auto list = [&](const QString &name, const QStringList &lines) {
+            for (int i = 0; i < lines.size(); ++i)
+                ini.WriteString(section, name + QLatin1Char('_') + QString::number(i), lines.at(i));
+        };
+        list(QStringLiteral("me_Ext"), ext);
+        list(QStringLiteral("me_Dir"), dirs);
+        list(QStringLiteral("me_Einzel"), einzel);
+        list(QStringLiteral("me_Blacklist"), blacklist);
+        ini.Flush();
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("HOME"), m_dir.path() + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.path() + QStringLiteral("/home/share"));
+        return env;
+    }
+
+    Result run(const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(QStringLiteral(PELOMAR_EXE), args);
+        Result r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+
+    QStringList job() const { return {QStringLiteral("--sichern"), QStringLiteral("--einstellungen"), m_ini}; }
+    QString target(const QString &source) const { return m_dst + QLatin1Char('/') + source; }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_src = m_dir.path() + QStringLiteral("/src");
+        m_dst = m_dir.path() + QStringLiteral("/backup");
+        m_ini = m_dir.path() + QStringLiteral("/job.ini");
+        QDir(m_src).removeRecursively();
+        QDir(m_dst).removeRecursively();
+        QDir().mkpath(m_src);
+        QDir().mkpath(m_dst);
+    }
+
+    void normalRunPrintsTheStatusLines()
+    {
+        writeFile(m_src + "/one.txt", "1");
+        writeFile(m_src + "/tree/sub/two.txt", "22");
+        writeFile(m_src + "/tree/three.log", "333");
+        writeJob({m_src + "/one.txt"}, {m_src + "/tree"}, {".log"});
+        Result r = run(job());
+        QCOMPARE(r.exitCode, 0);
+        const QString base = m_dst + QLatin1Char('/');
+        QCOMPARE(r.out, QStringList({base + m_src + "/one.txt", m_src + "/tree", base + m_src + "/tree/sub/two.txt",
+                                     QString(80, '-'), "2 Dateien wurden gesichert.", QString(80, '=')}));
+        QCOMPARE(readFile(target(m_src + "/tree/sub/two.txt")), QByteArray("22"));
+        QVERIFY(!QFileInfo::exists(target(m_src + "/tree/three.log")));
+        QVERIFY(r.err.isEmpty());
+
+        // Unchanged: nothing copied the second time.
+        r = run(job());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringList({m_src + "/tree", QString(80, '-'), "0 Dateien wurden gesichert.", QString(80, '=')}));
+    }
+
+    void previewCopiesAndCreatesNothing()
+    {
+        writeFile(m_src + "/tree/a.txt", "a");
+        writeJob({}, {m_src + "/tree"});
+        const Result r = run({QStringLiteral("--sichern"), QStringLiteral("--vorschau"), QStringLiteral("--einstellungen"), m_ini});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.mid(0, 2), QStringList({m_src + "/tree", m_dst + "/" + m_src + "/tree/a.txt"}));
+        QCOMPARE(r.out.at(3), QStringLiteral("1 Datei würde gesichert."));
+        QCOMPARE(QDir(m_dst).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    void unreadableSourcesAreListedAfterTheSummary()
+    {
+        writeFile(m_src + "/ok.txt", "ok");
+        writeJob({m_src + "/ok.txt", m_src + "/fehlt.txt"}, {m_src + "/fehlt"});
+        const Result r = run(job());
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out.at(r.out.size() - 2), QStringLiteral("1 Datei wurde gesichert."));
+        QVERIFY2(r.err.contains(m_src + "/fehlt.txt (Datei nicht gefunden)"), qPrintable(r.err));
+        QVERIFY2(r.err.contains(m_src + "/fehlt (Verzeichnis nicht gefunden)"), qPrintable(r.err));
+    }
+
+    void missingBackupFolderStopsBeforeTheFirstFile()
+    {
+        writeFile(m_src + "/a.txt", "a");
+        const QString missing = m_dir.path() + QStringLiteral("/nicht-da/");
+        writeJob({m_src + "/a.txt"}, {}, {}, {}, missing);
+        const Result r = run(job());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err, QStringLiteral("Das Verzeichnis\n") + missing + QStringLiteral("\nwurde nicht gefunden.\n"));
+        QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    void copyFailureEndsTheRunWithoutSummary()
+    {
+        writeFile(m_src + "/a.txt", "new");
+        writeFile(m_src + "/b.txt", "b");
+        writeFile(target(m_src + "/a.txt"), "old", QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+        QVERIFY(::chmod(QFile::encodeName(target(m_src + "/a.txt")).constData(), 0444) == 0);
+        writeJob({m_src + "/a.txt", m_src + "/b.txt"}, {});
+        const Result r = run(job());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(!r.out.contains(QString(80, '-')));
+        QVERIFY2(r.err.contains(target(m_src + "/a.txt")), qPrintable(r.err));
+        QCOMPARE(readFile(target(m_src + "/a.txt")), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(target(m_src + "/b.txt")));
+        const QStringList left = QDir(m_dst + m_src).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList({"a.txt"}));
+    }
+
+    void interruptCancelsAndPrintsTheSummary()
+    {
+        for (int i = 0; i < 20000; ++i)
+            writeFile(m_src + QStringLiteral("/many/%1/f%2.txt").arg(i % 50).arg(i), "x");
+        writeJob({}, {m_src + "/many"});
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(QStringLiteral(PELOMAR_EXE), job());
+        QVERIFY(p.waitForStarted());
+        // The folder line comes before the folder is listed; the interrupt then hits listing or copying.
+        QByteArray out;
+        while (!out.contains('\n') && p.waitForReadyRead(60000))
+            out += p.readAllStandardOutput();
+        QVERIFY(out.startsWith((m_src + "/many\n").toLocal8Bit()));
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(120000));
+        out += p.readAllStandardOutput();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 3);
+        const QStringList lines = QString::fromLocal8Bit(out).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.last(), QString(80, '='));
+        const int copied = int(lines.size()) - 4;
+        QVERIFY(copied < 20000);
+        QVERIFY(lines.at(lines.size() - 2).startsWith(QString::number(copied) + QLatin1Char(' '))
+                || lines.at(lines.size() - 2).startsWith(QLocale().toString(copied)));
+    }
+
+    void badOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown option") << QStringList({"--sichern", "--schnell"}) << "Unbekannte Option: --schnell";
+        QTest::newRow("missing value") << QStringList({"--sichern", "--einstellungen"})
+                                       << "Die Option --einstellungen braucht einen Dateinamen.";
+        QTest::newRow("nothing to do") << QStringList({"--protokoll", "x.log"})
+                                       << "Bitte --sichern oder --vorschau angeben.";
+    }
+    void badOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        writeFile(m_src + "/a.txt", "a");
+        writeJob({m_src + "/a.txt"}, {});
+        const Result r = run(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(target(m_src + "/a.txt")));
+    }
+
+    void helpAndProtocol()
+    {
+        Result r = run({QStringLiteral("--hilfe")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.first().startsWith(QStringLiteral("Aufruf: Pelomar")));
+
+        writeFile(m_src + "/a.txt", "a");
+        writeJob({m_src + "/a.txt"}, {});
+        const QString log = m_dir.path() + QStringLiteral("/lauf.log");
+        writeFile(log, "vorher\n");
+        r = run(job() + QStringList({QStringLiteral("--protokoll"), log}));
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(readFile(log)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.first(), QStringLiteral("vorher"));
+        QVERIFY(lines.at(1).startsWith(QStringLiteral("Beginn ")));
+        QCOMPARE(lines.at(2), target(m_src + "/a.txt"));
+        QCOMPARE(lines.at(4), QStringLiteral("1 Datei wurde gesichert."));
+        QVERIFY(lines.last().startsWith(QStringLiteral("Ende ")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackupCommandLine)
+#include "tst_BackupCommandLine.moc"
