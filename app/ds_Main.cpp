@@ -316,7 +316,6 @@ void Tam_Main::BuildPage1()
     gb_WichtigeVerzeichnisse->installEventFilter(this);
     page->addWidget(gb_WichtigeVerzeichnisse);
 
-    // The settings keys follow the creation order: extensions, folders, single files, fragments.
     sp_Listen = new QSplitter(Qt::Vertical, wz_1);
     sp_Listen->setObjectName(QStringLiteral("sp_Listen"));
     sp_Listen->setHandleWidth(3);
@@ -334,14 +333,12 @@ void Tam_Main::BuildPage1()
                                            "gesichert"));
     me_Blacklist = listMemo(gb_Blacklist, QStringLiteral("me_Blacklist"));
     // From top to bottom: single files, folders, extensions, fragments.
-    sp_Listen->addWidget(gb_Einzel);
-    sp_Listen->addWidget(gb_Dir);
-    sp_Listen->addWidget(gb_Ext);
-    sp_Listen->addWidget(gb_Blacklist);
-    sp_Listen->insertWidget(0, gb_Einzel);
-    sp_Listen->insertWidget(1, gb_Dir);
-    sp_Listen->insertWidget(2, gb_Ext);
-    sp_Listen->insertWidget(3, gb_Blacklist);
+    for (QGroupBox *box : {gb_Einzel, gb_Dir, gb_Ext, gb_Blacklist})
+        sp_Listen->addWidget(box);
+    // The settings walk follows the children's order (their stacking order, which does not matter for
+    // boxes side by side): extensions, folders, single files, fragments.
+    for (QGroupBox *box : {gb_Ext, gb_Dir, gb_Einzel, gb_Blacklist})
+        box->raise();
     for (int i = 0; i < 3; ++i)
         sp_Listen->handle(i + 1)->setObjectName(QStringLiteral("Splitter%1").arg(i + 1));
     sp_Listen->setStretchFactor(0, 0);

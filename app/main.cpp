@@ -5,6 +5,7 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelomar"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pelomar/pelomar.png")));
 
     // Qt's own buttons (Ja/Nein, OK, Abbrechen) in German.
     QTranslator qtTranslator;

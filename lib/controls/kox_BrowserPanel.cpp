@@ -56,7 +56,8 @@ QKeySequence TextToShortCut(const QString &text)
         const QString modifier = rest.left(plus).trimmed().toLower();
         if (germanModifiers.contains(modifier))
             parts << germanModifiers.value(modifier);
-        else if (modifier == QLatin1String("ctrl") || modifier == QLatin1String("shift") || modifier == QLatin1String("meta"))
+        else if (modifier == QLatin1String("ctrl") || modifier == QLatin1String("shift")
+            || modifier == QLatin1String("meta"))
             parts << rest.left(plus).trimmed();
         else
             break;
@@ -120,8 +121,9 @@ TkolBrowserPanel::TkolBrowserPanel(QWidget *parent)
 
     // 3. the grid
     FGrid = new TDBGrid(this);
-    FGrid->SetOptions((DefaultDBGridOptions() & ~TDBGridOptions(TDBGridOption::dgEditing | TDBGridOption::dgCancelOnExit))
-                      | TDBGridOption::dgRowSelect);
+    FGrid->SetOptions(
+        (DefaultDBGridOptions() & ~TDBGridOptions(TDBGridOption::dgEditing | TDBGridOption::dgCancelOnExit))
+        | TDBGridOption::dgRowSelect);
     FGrid->SetOnDblClick(FOnDblClick);
     FGrid->SetOnDrawColumnCell(
         [this](TDBGrid *, int dataCol, TColumn *, TGridDrawState state, QColor &background, QColor &text) {
@@ -147,27 +149,30 @@ TkolBrowserPanel::TkolBrowserPanel(QWidget *parent)
     FNavigator->SetFlat(FFlat);
 
     // 5. the buttons
-    btnNew = MakeButton(paButton, "btnNew", QStringLiteral("Neu..."), QStringLiteral("Neuen Eintrag anlegen"), 5,
-                        &TkolBrowserPanel::NewClick);
+    btnNew = MakeButton(paButton, "btnNew", QStringLiteral("Neu..."), QStringLiteral("Neuen Eintrag anlegen"),
+        5, &TkolBrowserPanel::NewClick);
     btnEdit = MakeButton(paButton, "btnEdit", QStringLiteral("Bearbeiten..."),
-                         QStringLiteral("Angezeigten Eintrag bearbeiten"), 90, &TkolBrowserPanel::EditClick);
-    btnDel = MakeButton(paButton, "btnDel", QStringLiteral("Löschen"), QStringLiteral("Angezeigten Eintrag löschen"),
-                        175, &TkolBrowserPanel::DelClick);
-    btnOK = MakeButton(paButtonR, "btnOK", QStringLiteral("Speichern"), QStringLiteral("Geänderten Eintrag speichern"),
-                       5, &TkolBrowserPanel::OKClick);
-    btnCancel = MakeButton(paButtonR, "btnCancel", QStringLiteral("Abbruch"), QStringLiteral("Änderung verwerfen"),
-                           90, &TkolBrowserPanel::CancelClick);
+        QStringLiteral("Angezeigten Eintrag bearbeiten"), 90, &TkolBrowserPanel::EditClick);
+    btnDel = MakeButton(paButton, "btnDel", QStringLiteral("Löschen"),
+        QStringLiteral("Angezeigten Eintrag löschen"), 175, &TkolBrowserPanel::DelClick);
+    btnOK = MakeButton(paButtonR, "btnOK", QStringLiteral("Speichern"),
+        QStringLiteral("Geänderten Eintrag speichern"), 5, &TkolBrowserPanel::OKClick);
+    btnCancel = MakeButton(paButtonR, "btnCancel", QStringLiteral("Abbruch"),
+        QStringLiteral("Änderung verwerfen"), 90, &TkolBrowserPanel::CancelClick);
     btnOK->setEnabled(false);
     btnCancel->setEnabled(false);
 
     // 6. the context menu
     fPU = new QMenu(this);
     fPU->setObjectName(QStringLiteral("fPU"));
-    fpuNew = MakeMenuItem("fpuNew", QStringLiteral("Neuer Eintrag"), QStringLiteral("Einfg"), &TkolBrowserPanel::NewClick);
-    fpuDel = MakeMenuItem("fpuDel", QStringLiteral("Eintrag löschen"), QStringLiteral("Entf"), &TkolBrowserPanel::DelClick);
-    fpuEdit = MakeMenuItem("fpuEdit", QStringLiteral("Eintrag bearbeiten"), QStringLiteral("F2"),
-                           &TkolBrowserPanel::EditClick);
-    fpuAnzeige = MakeMenuItem("fpuAnzeige", QStringLiteral("Anzeige"), QString(), &TkolBrowserPanel::AnzeigeClick);
+    fpuNew = MakeMenuItem(
+        "fpuNew", QStringLiteral("Neuer Eintrag"), QStringLiteral("Einfg"), &TkolBrowserPanel::NewClick);
+    fpuDel = MakeMenuItem(
+        "fpuDel", QStringLiteral("Eintrag löschen"), QStringLiteral("Entf"), &TkolBrowserPanel::DelClick);
+    fpuEdit = MakeMenuItem(
+        "fpuEdit", QStringLiteral("Eintrag bearbeiten"), QStringLiteral("F2"), &TkolBrowserPanel::EditClick);
+    fpuAnzeige
+        = MakeMenuItem("fpuAnzeige", QStringLiteral("Anzeige"), QString(), &TkolBrowserPanel::AnzeigeClick);
     fpuAnzeige->setVisible(false);
 
     // 7. the caption
@@ -188,7 +193,7 @@ TkolBrowserPanel::~TkolBrowserPanel()
 }
 
 QToolButton *TkolBrowserPanel::MakeButton(QWidget *parent, const char *name, const QString &caption,
-                                          const QString &hint, int left, void (TkolBrowserPanel::*click)(QObject *))
+    const QString &hint, int left, void (TkolBrowserPanel::*click)(QObject *))
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -197,16 +202,16 @@ QToolButton *TkolBrowserPanel::MakeButton(QWidget *parent, const char *name, con
     button->setToolTip(hint);
     button->setGeometry(left, 2, 80, 20);
     button->setAutoRaise(FFlat);
-    connect(button, &QToolButton::clicked, this, [this, button, click] {
-        Guarded([&] { (this->*click)(button); });
-    });
+    connect(button, &QToolButton::clicked, this,
+        [this, button, click] { Guarded([&] { (this->*click)(button); }); });
     return button;
 }
 
 QAction *TkolBrowserPanel::MakeMenuItem(const char *name, const QString &caption, const QString &shortCut,
-                                        void (TkolBrowserPanel::*click)(QObject *))
+    void (TkolBrowserPanel::*click)(QObject *))
 {
-    QAction *action = AddMenuItem(caption, shortCut, [this, click](QObject *sender) { (this->*click)(sender); });
+    QAction *action
+        = AddMenuItem(caption, shortCut, [this, click](QObject *sender) { (this->*click)(sender); });
     action->setObjectName(QString::fromLatin1(name));
     return action;
 }
@@ -224,7 +229,8 @@ bool TkolBrowserPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
         if (watched == paButton)
-            paButtonR->setGeometry(paButton->width() - paButtonR->width(), 0, paButtonR->width(), paButton->height());
+            paButtonR->setGeometry(
+                paButton->width() - paButtonR->width(), 0, paButtonR->width(), paButton->height());
         else if (watched == m_watchedParent)
             FillParent();
     }
@@ -349,7 +355,8 @@ void TkolBrowserPanel::contextMenuEvent(QContextMenuEvent *event)
 
 void TkolBrowserPanel::GridKeyDown(int key)
 {
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || FBrowserPanelModus != TkolBrowserPanelModus::bp_Editing)
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter)
+        || FBrowserPanelModus != TkolBrowserPanelModus::bp_Editing)
         return;
     TDataSet *ds = AttachedDataSet();
     if (ds && ds->Active() && !ds->MasterSource() && ds->Editing())
@@ -413,8 +420,8 @@ void TkolBrowserPanel::SetDataSource(TDataSource *value)
 void TkolBrowserPanel::DataSourceStateChange(TDataSource *sender)
 {
     TDataSource *source = DataSource();
-    const bool editing = source
-        && (source->State() == TDataSetState::dsEdit || source->State() == TDataSetState::dsInsert);
+    const bool editing
+        = source && (source->State() == TDataSetState::dsEdit || source->State() == TDataSetState::dsInsert);
     const bool transaction = FBrowserPanelModus == TkolBrowserPanelModus::bp_EditTransaction
         || FBrowserPanelModus == TkolBrowserPanelModus::bp_EditMultiTransaction;
     if (transaction) {
@@ -436,8 +443,8 @@ void TkolBrowserPanel::SetBrowserPanelModus(TkolBrowserPanelModus value)
 {
     FBrowserPanelModus = value;
     using O = TDBGridOption;
-    const TDBGridOptions common = TDBGridOptions(O::dgTitles) | O::dgIndicator | O::dgColumnResize | O::dgColLines
-        | O::dgRowLines | O::dgAlwaysShowSelection | O::dgConfirmDelete;
+    const TDBGridOptions common = TDBGridOptions(O::dgTitles) | O::dgIndicator | O::dgColumnResize
+        | O::dgColLines | O::dgRowLines | O::dgAlwaysShowSelection | O::dgConfirmDelete;
     switch (value) {
     case TkolBrowserPanelModus::bp_RowSelect:
     case TkolBrowserPanelModus::bp_RowMultiSelect: {
@@ -721,7 +728,8 @@ void TkolBrowserPanel::PUClear()
     fPU->clear(); // deletes the entries the menu owns
 }
 
-QAction *TkolBrowserPanel::AddMenuItem(const QString &aCaption, const QString &aShortCut, TNotifyEvent aOnClick)
+QAction *TkolBrowserPanel::AddMenuItem(
+    const QString &aCaption, const QString &aShortCut, TNotifyEvent aOnClick)
 {
     auto *action = new QAction(aCaption, fPU);
     action->setShortcut(TextToShortCut(aShortCut));
@@ -778,8 +786,8 @@ void TkolBrowserPanel::kolSetGridColumnVisible(const QString &aFieldname, bool a
         column->SetVisible(aVisible);
 }
 
-void TkolBrowserPanel::kolSetGridColumnReadOnly(const QString &aFieldname, bool aReadOnly, const QColor &aColorRO,
-                                                const QColor &aColorRW)
+void TkolBrowserPanel::kolSetGridColumnReadOnly(
+    const QString &aFieldname, bool aReadOnly, const QColor &aColorRO, const QColor &aColorRW)
 {
     if (TColumn *column = kolGetGridColumn(aFieldname)) {
         column->SetReadOnly(aReadOnly);
@@ -808,7 +816,8 @@ void RegisterBrowserPanelRow()
 {
     ParameterRow row;
     row.name = QStringLiteral("TkolBrowserPanel");
-    row.matches = [](const QObject *object) { return qobject_cast<const TkolBrowserPanel *>(object) != nullptr; };
+    row.matches
+        = [](const QObject *object) { return qobject_cast<const TkolBrowserPanel *>(object) != nullptr; };
     row.save = [](TkolParameter &store, TmevIniFile &ini, const QString &section, QObject *component) {
         auto *panel = qobject_cast<TkolBrowserPanel *>(component);
         SpeicherGridColumns(store, ini, section, QString(), panel->Grid());

@@ -1,69 +1,14 @@
 #include "kox_ControlRows.h"
 
-#include "Mev_ini.h"
 #include "kox_DirectoryKeyComboBox.h"
 #include "kox_KeyComboBox.h"
-#include "kox_Parameter.h"
-#include "kox_str.h"
 
 namespace kol {
 
-namespace {
-
-QString EntryKey(const QString &name, int index)
+QString KeyComboEntryKey(const QString &name, int index)
 {
     return name + QStringLiteral("_Keys_") + IntToStr2(index);
 }
-
-// T offers kolPAR_Save_Keys(), Key(), SetKey(), KeyList(), Items(), Clear() and AddKey().
-template <class T> void SaveKeyCombo(TmevIniFile &ini, const QString &section, T *box)
-{
-    const QString name = box->objectName();
-    ini.WriteString(section, name, box->Key());
-    if (!box->kolPAR_Save_Keys())
-        return;
-    const QStringList keys = box->KeyList();
-    const QStringList texts = box->Items();
-    for (int i = 0; i < keys.size(); ++i) {
-        const QString text = i < texts.size() ? texts.at(i) : QString();
-        ini.WriteString(section, EntryKey(name, i), MakeListField(keys.at(i)) + MakeListField(text));
-    }
-}
-
-template <class T> void LoadKeyCombo(const TmevIniFile &ini, const QString &section, T *box)
-{
-    const QString name = box->objectName();
-    if (box->kolPAR_Save_Keys()) {
-        box->Clear();
-        const QString end = QString::fromUtf16(kListEndMarker);
-        for (int i = 0;; ++i) {
-            const QString entry = ini.ReadString(section, EntryKey(name, i), end);
-            if (entry == end)
-                break;
-            box->AddKey(GetListField(entry, 0), GetListField(entry, 1));
-        }
-    }
-    box->SetKey(ini.ReadString(section, name, box->Key()));
-}
-
-template <class T> ParameterRow KeyComboRow(const QString &name)
-{
-    ParameterRow row;
-    row.name = name;
-    row.matches = [](const QObject *o) { return qobject_cast<const T *>(o) != nullptr; };
-    row.save = [](TkolParameter &, TmevIniFile &ini, const QString &section, QObject *c) {
-        SaveKeyCombo(ini, section, qobject_cast<T *>(c));
-    };
-    row.load = [](TkolParameter &, TmevIniFile &ini, const QString &section, QObject *c) {
-        LoadKeyCombo(ini, section, qobject_cast<T *>(c));
-    };
-    // Its key is its state, not the item index of the combo box it is built on.
-    row.replaces = { QStringLiteral("QComboBox") };
-    row.containsParts = true;
-    return row;
-}
-
-} // namespace
 
 void RegisterKeyComboRows()
 {

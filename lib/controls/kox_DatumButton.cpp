@@ -433,11 +433,15 @@ void TkolDatumButton::Move(int direction)
         break;
     case koldbm_Jahr:
     case koldbm_KitaJahr:
-    case koldbm_12Monate:
         SetDatum(IncMonth(d, 12 * direction));
         break;
+    // The 12 and 13 months end with the month of the date given to SetDatum while Datum holds their
+    // first month: the step starts from the last month, so that both directions move by a whole period.
+    case koldbm_12Monate:
+        SetDatum(IncMonth(FDatumBis, 12 * direction));
+        break;
     case koldbm_13Monate:
-        SetDatum(IncMonth(d, 13 * direction));
+        SetDatum(IncMonth(FDatumBis, 13 * direction));
         break;
     case koldbm_KitaHalbJahr:
         SetDatum(SchulhalbjahrVerschieben(direction, d));

@@ -34,7 +34,6 @@ QPointer<TkoxEingabeVonBis> &instance()
 TkoxDatumEdit::TkoxDatumEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    setMaxLength(10);
 }
 
 TDateTime TkoxDatumEdit::Date() const

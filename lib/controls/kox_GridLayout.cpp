@@ -39,7 +39,10 @@ public:
         if (!TrimBlank(store.DateiName()).isEmpty())
             m_own = std::make_unique<TmevIniFile>(store.DateiName());
     }
-    TmevIniFile &ini() const { return m_own ? *m_own : SharedIniFile(); }
+    TmevIniFile &ini() const
+    {
+        return m_own ? *m_own : SharedIniFile();
+    }
 
 private:
     std::unique_ptr<TmevIniFile> m_own;
@@ -56,12 +59,12 @@ QString GridLayoutFileName(const TkolParameter &store, const QString &prefix, co
 {
     const QString gridName = GridName(grid).isEmpty() ? QStringLiteral("grid") : GridName(grid);
     const QFileInfo ini(store.GetIniDateiName());
-    return store.GetIniVerzeichnis() + ini.completeBaseName() + QStringLiteral("_") + prefix + QStringLiteral("_")
-        + gridName + QStringLiteral(".dat");
+    return store.GetIniVerzeichnis() + ini.completeBaseName() + QStringLiteral("_") + prefix
+        + QStringLiteral("_") + gridName + QStringLiteral(".dat");
 }
 
-void SpeicherGridColumns(TkolParameter &store, TmevIniFile &ini, const QString &section, const QString &prefix,
-                         TDBGrid *grid)
+void SpeicherGridColumns(
+    TkolParameter &store, TmevIniFile &ini, const QString &section, const QString &prefix, TDBGrid *grid)
 {
     if (!grid)
         return;
@@ -75,7 +78,7 @@ void SpeicherGridColumns(TkolParameter &store, TmevIniFile &ini, const QString &
 }
 
 void LadeGridColumns(const TkolParameter &store, const TmevIniFile &ini, const QString &section,
-                     const QString &prefix, TDBGrid *grid)
+    const QString &prefix, TDBGrid *grid)
 {
     if (!grid)
         return;
@@ -105,7 +108,8 @@ void LadeGridColumns(const TkolParameter &store, const TmevIniFile &ini, const Q
     for (int i = 0; i < columns.Count(); ++i) {
         TColumn *c = columns[i];
         c->SetWidth(ini.ReadInteger(section, WidthKey(prefix, grid, i), c->Width()));
-        c->SetVisible(TextIsTrue(ini.ReadString(section, VisibleKey(prefix, grid, i), BoolToJaNein(c->Visible()))));
+        c->SetVisible(
+            TextIsTrue(ini.ReadString(section, VisibleKey(prefix, grid, i), BoolToJaNein(c->Visible()))));
     }
 }
 

@@ -20,13 +20,13 @@ QString GridLayoutFileName(const TkolParameter &store, const QString &prefix, co
 
 // Writes the layout file (only for a grid with more than one column), then every column's width and
 // visibility into section of ini.
-void SpeicherGridColumns(TkolParameter &store, TmevIniFile &ini, const QString &section, const QString &prefix,
-                         TDBGrid *grid);
+void SpeicherGridColumns(
+    TkolParameter &store, TmevIniFile &ini, const QString &section, const QString &prefix, TDBGrid *grid);
 // Nothing without a layout file. Otherwise loads the columns from it (a file that cannot be read, or one
 // that leaves the grid with one column or none, puts the former columns back), then sets every column's
 // width and visibility from the keys, defaults the current values.
 void LadeGridColumns(const TkolParameter &store, const TmevIniFile &ini, const QString &section,
-                     const QString &prefix, TDBGrid *grid);
+    const QString &prefix, TDBGrid *grid);
 
 // The same in the store's section and file (its own DateiName or the shared settings file). Nothing
 // without a section.

@@ -48,8 +48,7 @@ public:
         : m_box(box)
         , m_index(box->currentIndex())
         , m_text(box->currentText())
-    {
-    }
+    { }
     ~KeepDisplay()
     {
         if (m_box->currentIndex() != m_index)
@@ -72,8 +71,8 @@ TkolKeyComboBox::TkolKeyComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     setEditable(true);
-    setCompleter(nullptr);      // no auto-completion: the type-ahead is our own
-    setInsertPolicy(NoInsert);  // the entries change only through AddKey
+    setCompleter(nullptr); // no auto-completion: the type-ahead is our own
+    setInsertPolicy(NoInsert); // the entries change only through AddKey
     setDuplicatesEnabled(true); // texts may repeat
     setMaxVisibleItems(qMax(1, KeyComboDropDownMax));
     // The user picked an entry from the list, or edited the text field.
@@ -615,7 +614,8 @@ void TkolKeyComboBox::SyncIndexKeepingText(int index)
 
 void TkolKeyComboBox::focusInEvent(QFocusEvent *event)
 {
-    const bool entered = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+    const bool entered
+        = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
     if (entered)
         ResetSuchString();
     QComboBox::focusInEvent(event);

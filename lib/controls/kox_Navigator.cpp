@@ -141,8 +141,8 @@ void TkolNavigatorPanel::SetEinzeilig(bool value)
     NeuZeichnen();
 }
 
-QToolButton *TkolNavigatorPanel::SpeedButtonInit(const QString &aHint, const QString &aGlyphName,
-                                                 TNotifyEvent aNotifyEvent, int aZeileNr)
+QToolButton *TkolNavigatorPanel::SpeedButtonInit(
+    const QString &aHint, const QString &aGlyphName, TNotifyEvent aNotifyEvent, int aZeileNr)
 {
     auto *button = new QToolButton(this);
     button->setToolTip(aHint);
@@ -229,26 +229,32 @@ TkolNavigatorX::TkolNavigatorX(QWidget *parent)
     FEditButtonsVisible = true;
     FMoveButtonsVisible = true;
     const auto make = [this](const char *name, const QString &hint, const char *glyph,
-                             void (TkolNavigatorX::*handler)(QObject *), int row) {
+                          void (TkolNavigatorX::*handler)(QObject *), int row) {
         QToolButton *b = SpeedButtonInit(
-            hint, QString::fromLatin1(glyph), [this, handler](QObject *sender) { (this->*handler)(sender); }, row);
+            hint, QString::fromLatin1(glyph), [this, handler](QObject *sender) { (this->*handler)(sender); },
+            row);
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    bbFirst = make("bbFirst", QStringLiteral("Zum ersten Eintrag"), "KOL_FIRST", &TkolNavigatorX::DoFirstClick, 1);
-    bbPrior = make("bbPrior", QStringLiteral("Einen Eintrag zurück"), "KOL_PRIOR", &TkolNavigatorX::DoPriorClick, 1);
+    bbFirst = make(
+        "bbFirst", QStringLiteral("Zum ersten Eintrag"), "KOL_FIRST", &TkolNavigatorX::DoFirstClick, 1);
+    bbPrior = make(
+        "bbPrior", QStringLiteral("Einen Eintrag zurück"), "KOL_PRIOR", &TkolNavigatorX::DoPriorClick, 1);
     bbNext = make("bbNext", QStringLiteral("Einen Eintrag vor"), "KOL_NEXT", &TkolNavigatorX::DoNextClick, 1);
-    bbLast = make("bbLast", QStringLiteral("Zum letzten Eintrag"), "KOL_LAST", &TkolNavigatorX::DoLastClick, 1);
-    bbNew = make("bbNew", QStringLiteral("Neuen Eintrag anlegen"), "KOL_INSERT", &TkolNavigatorX::DoNewClick, 2);
-    bbDel = make("bbDel", QStringLiteral("Angezeigten Eintrag löschen"), "KOL_DELETE", &TkolNavigatorX::DoDelClick,
-                 2);
+    bbLast
+        = make("bbLast", QStringLiteral("Zum letzten Eintrag"), "KOL_LAST", &TkolNavigatorX::DoLastClick, 1);
+    bbNew = make(
+        "bbNew", QStringLiteral("Neuen Eintrag anlegen"), "KOL_INSERT", &TkolNavigatorX::DoNewClick, 2);
+    bbDel = make(
+        "bbDel", QStringLiteral("Angezeigten Eintrag löschen"), "KOL_DELETE", &TkolNavigatorX::DoDelClick, 2);
     bbEdit = make("bbEdit", QStringLiteral("Angezeigten Eintrag bearbeiten"), "KOL_EDIT",
-                  &TkolNavigatorX::DoEditClick, 2);
-    bbPost = make("bbPost", QStringLiteral("Bearbeitung speichern"), "KOL_POST", &TkolNavigatorX::DoPostClick, 2);
-    bbCancel = make("bbCancel", QStringLiteral("Bearbeitung abbrechen"), "KOL_CANCEL",
-                    &TkolNavigatorX::DoCancelClick, 2);
+        &TkolNavigatorX::DoEditClick, 2);
+    bbPost = make(
+        "bbPost", QStringLiteral("Bearbeitung speichern"), "KOL_POST", &TkolNavigatorX::DoPostClick, 2);
+    bbCancel = make(
+        "bbCancel", QStringLiteral("Bearbeitung abbrechen"), "KOL_CANCEL", &TkolNavigatorX::DoCancelClick, 2);
     bbRefresh = make("bbRefresh", QStringLiteral("Anzeige aktualisieren"), "KOL_REFRESH",
-                     &TkolNavigatorX::DoRefreshClick, 1);
+        &TkolNavigatorX::DoRefreshClick, 1);
     // Set directly: all ten stay visible until the set or one of the flags is assigned.
     FVisibleButtons = kolMoveAndRefreshButtons;
 }
@@ -307,8 +313,8 @@ void TkolNavigatorX::SetMoveButtonsVisible(bool value)
 void TkolNavigatorX::SetRefreshButtonVisible(bool value)
 {
     FRefreshButtonVisible = value;
-    SetVisibleButtons(value ? (FVisibleButtons | kolRefreshButtonSet)
-                            : (FVisibleButtons & ~kolRefreshButtonSet));
+    SetVisibleButtons(
+        value ? (FVisibleButtons | kolRefreshButtonSet) : (FVisibleButtons & ~kolRefreshButtonSet));
 }
 
 void TkolNavigatorX::Raise(const TNotifyEvent &event, QObject *sender)
@@ -455,8 +461,7 @@ void TkolNavigator::changeEvent(QEvent *event)
 namespace {
 
 // The move operations act on an active attached data set only.
-template<class F>
-void MoveDataSet(TDataSet *ds, F &&move)
+template <class F> void MoveDataSet(TDataSet *ds, F &&move)
 {
     if (ds && ds->Active())
         move(ds);

@@ -24,15 +24,29 @@ class TGridDataLink : public TDataLink
 public:
     explicit TGridDataLink(TDBGrid *grid)
         : m_grid(grid)
-    {
-    }
+    { }
 
 protected:
-    void ActiveChanged() override { m_grid->LinkActiveChanged(); }
-    void DataSetChanged() override { m_grid->LinkDataSetChanged(); }
-    void EditingChanged() override { m_grid->LinkEditingChanged(); }
-    void DataSetScrolled() override { m_grid->SyncCurrent(); }
-    void RecordChanged() override { m_grid->viewport()->update(); }
+    void ActiveChanged() override
+    {
+        m_grid->LinkActiveChanged();
+    }
+    void DataSetChanged() override
+    {
+        m_grid->LinkDataSetChanged();
+    }
+    void EditingChanged() override
+    {
+        m_grid->LinkEditingChanged();
+    }
+    void DataSetScrolled() override
+    {
+        m_grid->SyncCurrent();
+    }
+    void RecordChanged() override
+    {
+        m_grid->viewport()->update();
+    }
 
 private:
     TDBGrid *m_grid;
@@ -45,8 +59,7 @@ public:
     explicit TGridModel(TDBGrid *grid)
         : QIdentityProxyModel(grid)
         , m_grid(grid)
-    {
-    }
+    { }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -108,8 +121,7 @@ public:
     explicit TGridDelegate(TDBGrid *grid)
         : QStyledItemDelegate(grid)
         , m_grid(grid)
-    {
-    }
+    { }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -120,7 +132,8 @@ protected:
             state |= TGridDrawStateFlag::gdSelected;
         if (index == m_grid->currentIndex() && m_grid->hasFocus())
             state |= TGridDrawStateFlag::gdFocused;
-        const auto [background, text] = m_grid->CellColors(m_grid->DataColumnOfSection(index.column()), state);
+        const auto [background, text]
+            = m_grid->CellColors(m_grid->DataColumnOfSection(index.column()), state);
         if (background.isValid())
             option->backgroundBrush = QBrush(background);
         if (text.isValid()) {
@@ -307,8 +320,7 @@ void TColumn::Changed()
 
 TDBGridColumns::TDBGridColumns(TDBGrid *grid)
     : m_grid(grid)
-{
-}
+{ }
 
 TDBGridColumns::~TDBGridColumns() = default;
 
@@ -386,8 +398,8 @@ void TDBGridColumns::SaveToStream(QIODevice *device) const
     stream << StreamMagic << '\t' << 1 << '\n';
     stream << "Count\t" << Count() << '\n';
     for (const auto &c : m_items) {
-        stream << "Column\t" << Escape(c->m_fieldName) << '\t' << Escape(c->m_title) << '\t' << c->m_width << '\t'
-               << (c->m_visible ? 1 : 0) << '\t' << (c->m_readOnly ? 1 : 0) << '\t'
+        stream << "Column\t" << Escape(c->m_fieldName) << '\t' << Escape(c->m_title) << '\t' << c->m_width
+               << '\t' << (c->m_visible ? 1 : 0) << '\t' << (c->m_readOnly ? 1 : 0) << '\t'
                << (c->m_color.isValid() ? c->m_color.name(QColor::HexArgb) : QString()) << '\n';
     }
     stream.flush();
@@ -406,7 +418,8 @@ void TDBGridColumns::LoadFromStream(QIODevice *device)
         throw bad();
     const QStringList countLine = lines[1].split(u'\t');
     bool ok = false;
-    const int count = countLine.size() == 2 && countLine[0] == QLatin1String("Count") ? countLine[1].toInt(&ok) : -1;
+    const int count
+        = countLine.size() == 2 && countLine[0] == QLatin1String("Count") ? countLine[1].toInt(&ok) : -1;
     if (!ok || count < 0 || lines.size() != count + 2)
         throw bad();
     std::vector<ColumnData> data;
@@ -481,10 +494,10 @@ TDBGrid::TDBGrid(QWidget *parent)
         SyncCurrent();
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &) {
-                if (current.isValid())
-                    CurrentRowChanged(current.row());
-            });
+        [this](const QModelIndex &current, const QModelIndex &) {
+            if (current.isValid())
+                CurrentRowChanged(current.row());
+        });
     QHeaderView *header = horizontalHeader();
     header->setDefaultSectionSize(TColumn::DefaultWidth);
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
@@ -572,8 +585,8 @@ void TDBGrid::ApplyOptions()
     const auto has = [this](TDBGridOption o) { return m_options.testFlag(o); };
     horizontalHeader()->setVisible(has(TDBGridOption::dgTitles));
     verticalHeader()->setVisible(has(TDBGridOption::dgIndicator));
-    horizontalHeader()->setSectionResizeMode(has(TDBGridOption::dgColumnResize) ? QHeaderView::Interactive
-                                                                                 : QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(
+        has(TDBGridOption::dgColumnResize) ? QHeaderView::Interactive : QHeaderView::Fixed);
     horizontalHeader()->setSectionsMovable(has(TDBGridOption::dgColumnResize));
     setShowGrid(has(TDBGridOption::dgColLines) || has(TDBGridOption::dgRowLines));
     setTabKeyNavigation(has(TDBGridOption::dgTabs));
@@ -591,12 +604,13 @@ void TDBGrid::ApplyOptions()
     if (has(TDBGridOption::dgAlwaysShowSelection)) {
         p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
         p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                   p.color(QPalette::Active, QPalette::HighlightedText));
+            p.color(QPalette::Active, QPalette::HighlightedText));
     } else {
         const QPalette base = QApplication::palette(this);
-        p.setColor(QPalette::Inactive, QPalette::Highlight, base.color(QPalette::Inactive, QPalette::Highlight));
+        p.setColor(
+            QPalette::Inactive, QPalette::Highlight, base.color(QPalette::Inactive, QPalette::Highlight));
         p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                   base.color(QPalette::Inactive, QPalette::HighlightedText));
+            base.color(QPalette::Inactive, QPalette::HighlightedText));
     }
     setPalette(p);
     viewport()->update();
@@ -800,7 +814,8 @@ bool TDBGrid::HandleKeyDown(int key, Qt::KeyboardModifiers modifiers)
         Guarded([&] { ds->Insert(); });
         return true;
     }
-    if (key == Qt::Key_Delete && mods == Qt::ControlModifier && !m_readOnly && ds->CanModify() && !ds->IsEmpty()) {
+    if (key == Qt::Key_Delete && mods == Qt::ControlModifier && !m_readOnly && ds->CanModify()
+        && !ds->IsEmpty()) {
         Guarded([&] {
             if (m_options.testFlag(TDBGridOption::dgConfirmDelete)) {
                 MessageRequest request;

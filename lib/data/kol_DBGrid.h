@@ -44,7 +44,7 @@ enum class TDBGridOption {
     dgTitles = 0x4,
     dgIndicator = 0x8,
     dgColumnResize = 0x10, // also lets the user move columns
-    dgColLines = 0x20,     // column and row lines are drawn together: either option shows both
+    dgColLines = 0x20, // column and row lines are drawn together: either option shows both
     dgRowLines = 0x40,
     dgTabs = 0x80,
     dgRowSelect = 0x100,
@@ -69,20 +69,41 @@ class TColumn
 public:
     static constexpr int DefaultWidth = 64;
 
-    QString FieldName() const { return m_fieldName; }
+    QString FieldName() const
+    {
+        return m_fieldName;
+    }
     void SetFieldName(const QString &name);
     // The title shown; the field name while no title was set.
-    QString Title() const { return m_title.isEmpty() ? m_fieldName : m_title; }
-    bool TitleIsDefault() const { return m_title.isEmpty(); }
+    QString Title() const
+    {
+        return m_title.isEmpty() ? m_fieldName : m_title;
+    }
+    bool TitleIsDefault() const
+    {
+        return m_title.isEmpty();
+    }
     void SetTitle(const QString &title);
-    int Width() const { return m_width; }
+    int Width() const
+    {
+        return m_width;
+    }
     void SetWidth(int width);
-    bool Visible() const { return m_visible; }
+    bool Visible() const
+    {
+        return m_visible;
+    }
     void SetVisible(bool visible);
-    bool ReadOnly() const { return m_readOnly; }
+    bool ReadOnly() const
+    {
+        return m_readOnly;
+    }
     void SetReadOnly(bool readOnly);
     // Background of the column's cells; invalid: the grid's colour.
-    QColor Color() const { return m_color; }
+    QColor Color() const
+    {
+        return m_color;
+    }
     void SetColor(const QColor &color);
     // Position in the column collection.
     int Index() const;
@@ -92,8 +113,7 @@ private:
     friend class TDBGridColumns;
     explicit TColumn(TDBGridColumns *owner)
         : m_owner(owner)
-    {
-    }
+    { }
     void Changed();
 
     TDBGridColumns *m_owner;
@@ -113,10 +133,19 @@ public:
     TDBGridColumns(const TDBGridColumns &) = delete;
     TDBGridColumns &operator=(const TDBGridColumns &) = delete;
 
-    TDBGrid *Grid() const { return m_grid; }
-    int Count() const { return static_cast<int>(m_items.size()); }
+    TDBGrid *Grid() const
+    {
+        return m_grid;
+    }
+    int Count() const
+    {
+        return static_cast<int>(m_items.size());
+    }
     TColumn *Items(int index) const;
-    TColumn *operator[](int index) const { return Items(index); }
+    TColumn *operator[](int index) const
+    {
+        return Items(index);
+    }
     // Adding makes the collection the caller's own: it is no longer rebuilt from the fields.
     TColumn *Add();
     void Delete(int index);
@@ -124,7 +153,10 @@ public:
     // Moves a column to another position.
     void Move(int from, int to);
     // False while the columns are the ones built from the data set's fields.
-    bool Customized() const { return m_customized; }
+    bool Customized() const
+    {
+        return m_customized;
+    }
     // Back to one column per field of the data set (none without an active data set).
     void RebuildColumns();
 
@@ -150,8 +182,8 @@ class TDBGrid : public QTableView
 {
     Q_OBJECT
 public:
-    using DrawColumnCellEvent = std::function<void(TDBGrid *grid, int dataCol, TColumn *column,
-                                                   TGridDrawState state, QColor &background, QColor &text)>;
+    using DrawColumnCellEvent = std::function<void(
+        TDBGrid *grid, int dataCol, TColumn *column, TGridDrawState state, QColor &background, QColor &text)>;
     using KeyDownEvent = std::function<void(TDBGrid *grid, int &key, Qt::KeyboardModifiers modifiers)>;
     using KeyPressEvent = std::function<void(TDBGrid *grid, QChar &key)>;
     using NotifyEvent = std::function<void(QObject *sender)>;
@@ -163,16 +195,28 @@ public:
     void SetDataSource(TDataSource *source);
     TDataSet *DataSet() const;
 
-    TDBGridOptions Options() const { return m_options; }
+    TDBGridOptions Options() const
+    {
+        return m_options;
+    }
     void SetOptions(TDBGridOptions options);
-    bool ReadOnly() const { return m_readOnly; }
+    bool ReadOnly() const
+    {
+        return m_readOnly;
+    }
     void SetReadOnly(bool readOnly);
     // The background of the cells.
     QColor Color() const;
     void SetColor(const QColor &color);
 
-    TDBGridColumns &Columns() { return *m_columns; }
-    const TDBGridColumns &Columns() const { return *m_columns; }
+    TDBGridColumns &Columns()
+    {
+        return *m_columns;
+    }
+    const TDBGridColumns &Columns() const
+    {
+        return *m_columns;
+    }
 
     // The column (index into Columns) shown in a model column of the view; -1 for none.
     int DataColumnOfSection(int section) const;
@@ -183,17 +227,38 @@ public:
     std::pair<QColor, QColor> CellColors(int dataCol, TGridDrawState state) const;
 
     // Raised while a cell is drawn; may change its background and text colour.
-    const DrawColumnCellEvent &OnDrawColumnCell() const { return m_onDrawColumnCell; }
+    const DrawColumnCellEvent &OnDrawColumnCell() const
+    {
+        return m_onDrawColumnCell;
+    }
     void SetOnDrawColumnCell(DrawColumnCellEvent handler);
     // Raised first for every key the grid gets (also Return from an open cell editor); a handler that
     // sets key to 0 consumes it.
-    const KeyDownEvent &OnKeyDown() const { return m_onKeyDown; }
-    void SetOnKeyDown(KeyDownEvent handler) { m_onKeyDown = std::move(handler); }
+    const KeyDownEvent &OnKeyDown() const
+    {
+        return m_onKeyDown;
+    }
+    void SetOnKeyDown(KeyDownEvent handler)
+    {
+        m_onKeyDown = std::move(handler);
+    }
     // Raised for keys that produce a character; setting it to the null character consumes it.
-    const KeyPressEvent &OnKeyPress() const { return m_onKeyPress; }
-    void SetOnKeyPress(KeyPressEvent handler) { m_onKeyPress = std::move(handler); }
-    const NotifyEvent &OnDblClick() const { return m_onDblClick; }
-    void SetOnDblClick(NotifyEvent handler) { m_onDblClick = std::move(handler); }
+    const KeyPressEvent &OnKeyPress() const
+    {
+        return m_onKeyPress;
+    }
+    void SetOnKeyPress(KeyPressEvent handler)
+    {
+        m_onKeyPress = std::move(handler);
+    }
+    const NotifyEvent &OnDblClick() const
+    {
+        return m_onDblClick;
+    }
+    void SetOnDblClick(NotifyEvent handler)
+    {
+        m_onDblClick = std::move(handler);
+    }
 
     // Internal: the delegate hands on the Return that closes a cell editor.
     void EditorKeyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -17,12 +17,17 @@ class TMasterLink : public TDataLink
 public:
     explicit TMasterLink(TDataSet *detail)
         : m_detail(detail)
-    {
-    }
+    { }
 
 protected:
-    void ActiveChanged() override { m_detail->MasterScrolled(); }
-    void DataSetChanged() override { m_detail->MasterScrolled(); }
+    void ActiveChanged() override
+    {
+        m_detail->MasterScrolled();
+    }
+    void DataSetChanged() override
+    {
+        m_detail->MasterScrolled();
+    }
 
 private:
     TDataSet *m_detail;
@@ -37,7 +42,10 @@ struct ModelChange
     {
         ++m_counter;
     }
-    ~ModelChange() { --m_counter; }
+    ~ModelChange()
+    {
+        --m_counter;
+    }
     int &m_counter;
 };
 
@@ -59,8 +67,7 @@ void FetchAll(QSqlTableModel *model)
 
 TDataSet::TDataSet(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 TDataSet::~TDataSet()
 {
@@ -94,9 +101,11 @@ void TDataSet::SetActive(bool active)
     if (active) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (!db.isValid())
-            throw EDatabaseError(QStringLiteral("Die Datenbankverbindung \"%1\" gibt es nicht.").arg(m_connectionName));
+            throw EDatabaseError(
+                QStringLiteral("Die Datenbankverbindung \"%1\" gibt es nicht.").arg(m_connectionName));
         if (!db.isOpen() && !db.open())
-            throw EDatabaseError(QStringLiteral("Die Datenbank kann nicht geöffnet werden:\r%1").arg(ErrorText(db.lastError())));
+            throw EDatabaseError(QStringLiteral("Die Datenbank kann nicht geöffnet werden:\r%1")
+                                     .arg(ErrorText(db.lastError())));
         auto *model = new QSqlTableModel(this, db);
         model->setEditStrategy(QSqlTableModel::OnManualSubmit);
         model->setTable(m_tableName);
@@ -111,7 +120,8 @@ void TDataSet::SetActive(bool active)
             const QString text = ErrorText(m_model->lastError());
             delete m_model;
             m_model = nullptr;
-            throw EDatabaseError(QStringLiteral("Die Tabelle \"%1\" kann nicht gelesen werden:\r%2").arg(m_tableName, text));
+            throw EDatabaseError(
+                QStringLiteral("Die Tabelle \"%1\" kann nicht gelesen werden:\r%2").arg(m_tableName, text));
         }
         FetchAll(m_model);
         m_row = m_model->rowCount() > 0 ? 0 : -1;
@@ -183,8 +193,8 @@ void TDataSet::ApplyMasterFilter()
     // The master's value goes through the driver's own quoting, never into the text as it stands.
     QSqlDriver *driver = m_model->database().driver();
     field.setValue(masterSet->FieldValue(m_masterField));
-    m_model->setFilter(QStringLiteral("%1 = %2").arg(driver->escapeIdentifier(m_detailField, QSqlDriver::FieldName),
-                                                       driver->formatValue(field)));
+    m_model->setFilter(QStringLiteral("%1 = %2").arg(
+        driver->escapeIdentifier(m_detailField, QSqlDriver::FieldName), driver->formatValue(field)));
 }
 
 void TDataSet::MasterScrolled()
@@ -357,7 +367,8 @@ void TDataSet::Edit()
     if (Editing())
         return;
     if (!CanModify())
-        throw EDatabaseError(QStringLiteral("Die Datenmenge \"%1\" kann nicht geändert werden.").arg(m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("Die Datenmenge \"%1\" kann nicht geändert werden.").arg(m_tableName));
     if (RecordCount() == 0) {
         Insert();
         return;
@@ -372,18 +383,20 @@ void TDataSet::Insert()
     CheckActive();
     CheckBrowseMode();
     if (!CanModify())
-        throw EDatabaseError(QStringLiteral("Die Datenmenge \"%1\" kann nicht geändert werden.").arg(m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("Die Datenmenge \"%1\" kann nicht geändert werden.").arg(m_tableName));
     const int row = qMax(m_row, 0);
     if (!m_model->insertRow(row))
-        throw EDatabaseError(QStringLiteral("In die Datenmenge \"%1\" kann nicht eingefügt werden.").arg(m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("In die Datenmenge \"%1\" kann nicht eingefügt werden.").arg(m_tableName));
     m_row = row;
     m_bof = m_eof = false;
     m_modified = false;
     SetState(TDataSetState::dsInsert);
     TDataSource *master = MasterSource();
     if (master && master->DataSet() && master->DataSet()->Active() && !m_detailField.isEmpty()) {
-        m_model->setData(m_model->index(m_row, FieldIndex(m_detailField)),
-                         master->DataSet()->FieldValue(m_masterField));
+        m_model->setData(
+            m_model->index(m_row, FieldIndex(m_detailField)), master->DataSet()->FieldValue(m_masterField));
     }
     Notify(TDataEvent::DataSetChange);
 }
@@ -395,10 +408,12 @@ void TDataSet::Append()
     CheckBrowseMode();
     SetRow(RecordCount() - 1, false);
     if (!CanModify())
-        throw EDatabaseError(QStringLiteral("Die Datenmenge \"%1\" kann nicht geändert werden.").arg(m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("Die Datenmenge \"%1\" kann nicht geändert werden.").arg(m_tableName));
     const int row = RecordCount();
     if (!m_model->insertRow(row))
-        throw EDatabaseError(QStringLiteral("In die Datenmenge \"%1\" kann nicht eingefügt werden.").arg(m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("In die Datenmenge \"%1\" kann nicht eingefügt werden.").arg(m_tableName));
     m_row = row;
     m_bof = m_eof = false;
     m_modified = false;
@@ -416,8 +431,10 @@ void TDataSet::Post()
     const int row = m_row;
     QVariant key = CurrentKey();
     if (!m_model->submitAll())
-        throw EDatabaseError(QStringLiteral("Der Datensatz kann nicht gespeichert werden:\r%1").arg(ErrorText(m_model->lastError())));
-    if (inserting && key.isNull() && KeyColumn() >= 0 && m_model->database().driverName() == QLatin1String("QSQLITE")) {
+        throw EDatabaseError(QStringLiteral("Der Datensatz kann nicht gespeichert werden:\r%1")
+                                 .arg(ErrorText(m_model->lastError())));
+    if (inserting && key.isNull() && KeyColumn() >= 0
+        && m_model->database().driverName() == QLatin1String("QSQLITE")) {
         QSqlQuery query(m_model->database());
         if (query.exec(QStringLiteral("SELECT last_insert_rowid()")) && query.next())
             key = query.value(0);
@@ -466,7 +483,8 @@ void TDataSet::Delete()
     if (RecordCount() == 0)
         throw EDatabaseError(QStringLiteral("Die Datenmenge \"%1\" ist leer.").arg(m_tableName));
     if (!CanModify())
-        throw EDatabaseError(QStringLiteral("Die Datenmenge \"%1\" kann nicht geändert werden.").arg(m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("Die Datenmenge \"%1\" kann nicht geändert werden.").arg(m_tableName));
     const int row = m_row;
     if (!m_model->removeRow(row) || !m_model->submitAll()) {
         const QString text = ErrorText(m_model->lastError());
@@ -541,8 +559,7 @@ void TDataSet::RemoveSource(TDataSource *source)
 
 TDataSource::TDataSource(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 TDataSource::~TDataSource()
 {

@@ -65,6 +65,10 @@ bool DirExistsMsg(const QString &folder, bool withMessage);
 bool FileExistsMsg(const QString &path, bool withMessage);
 bool DeleteFileIfPresent(const QString &path);
 bool PickDirectory(QString &folder);
+// Shows the file-open dialog with one filter entry mask (a leading "." becomes "*."), the default
+// extension of the mask and, when the folder of file exists, that folder as initial folder. On
+// confirmation file is the chosen file and the result is true.
+bool PickFile(const QString &title, QString &file, const QString &mask);
 
 // ---- Special folders and shell ------------------------------------------------------------------
 

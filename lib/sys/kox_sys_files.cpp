@@ -719,4 +719,27 @@ bool PickDirectory(QString &folder)
     return true;
 }
 
+bool PickFile(const QString &title, QString &file, const QString &mask)
+{
+    QString pattern = mask;
+    if (pattern.startsWith(QLatin1Char('.')))
+        pattern.prepend(QLatin1Char('*'));
+    OpenFileRequest request;
+    request.title = title;
+    request.filter = pattern + QLatin1Char('|') + pattern;
+    request.fileName = file;
+    // A wildcard is no extension the dialog could append ("*.*" would name a file "x.*").
+    const QString ext = FileExtOf(pattern);
+    if (!ext.contains(QLatin1Char('*')) && !ext.contains(QLatin1Char('?')))
+        request.defaultExt = ext;
+    const QString folder = FilePathOf(file);
+    if (DirExistsMsg(folder, false))
+        request.initialDir = folder;
+    const std::optional<QString> chosen = ShowOpenFileDialog(request);
+    if (!chosen)
+        return false;
+    file = *chosen;
+    return true;
+}
+
 } // namespace kol

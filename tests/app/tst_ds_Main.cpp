@@ -14,6 +14,7 @@
 #include "mevWizard.h"
 
 #include "Application.h"
+#include "Shell.h"
 
 #include <QDir>
 #include <QFile>
@@ -386,6 +387,7 @@ private slots:
                                           "__WIDTH", "__HEIGHT", "ed_ZielDir", "ed_ZielDir_Keys_00",
                                           "ed_ZielDir_Keys_01", "me_Ext_0", "me_Ext_1", "me_Dir_0",
                                           "me_Einzel_0", "me_Einzel_1", "me_Blacklist_0"};
+        if (keys != expectedKeys) qDebug() << keys;
         QCOMPARE(keys, expectedKeys);
 
         DialogScript script;

@@ -39,12 +39,23 @@ public:
     }
     ~Db()
     {
-        { QSqlDatabase::database(m_name).close(); }
+        {
+            QSqlDatabase::database(m_name).close();
+        }
         QSqlDatabase::removeDatabase(m_name);
     }
-    QString Name() const { return m_name; }
-    void Exec(const QString &sql) { QSqlQuery(QSqlDatabase::database(m_name)).exec(sql); }
-    void Add(const QString &name) { Exec(QStringLiteral("INSERT INTO items (name, qty) VALUES ('%1', 1)").arg(name)); }
+    QString Name() const
+    {
+        return m_name;
+    }
+    void Exec(const QString &sql)
+    {
+        QSqlQuery(QSqlDatabase::database(m_name)).exec(sql);
+    }
+    void Add(const QString &name)
+    {
+        Exec(QStringLiteral("INSERT INTO items (name, qty) VALUES ('%1', 1)").arg(name));
+    }
     QString NameOf(int id)
     {
         QSqlQuery q(QSqlDatabase::database(m_name));
@@ -90,7 +101,7 @@ struct Fixture
     QStringList VisibleEntries()
     {
         return Visible({ panel->ButtonNew(), panel->ButtonEdit(), panel->ButtonDel(), panel->MenuNew(),
-                         panel->MenuEdit(), panel->MenuDel() });
+            panel->MenuEdit(), panel->MenuDel() });
     }
     Db db;
     TDataSet ds;
@@ -102,9 +113,10 @@ struct Fixture
 const TDBGridOptions RowSelectOptions = TDBGridOptions(TDBGridOption::dgTitles) | TDBGridOption::dgIndicator
     | TDBGridOption::dgColumnResize | TDBGridOption::dgColLines | TDBGridOption::dgRowLines
     | TDBGridOption::dgRowSelect | TDBGridOption::dgAlwaysShowSelection | TDBGridOption::dgConfirmDelete;
-const TDBGridOptions EditingOptions = TDBGridOptions(TDBGridOption::dgEditing) | TDBGridOption::dgAlwaysShowEditor
-    | TDBGridOption::dgTitles | TDBGridOption::dgIndicator | TDBGridOption::dgColumnResize | TDBGridOption::dgColLines
-    | TDBGridOption::dgRowLines | TDBGridOption::dgAlwaysShowSelection | TDBGridOption::dgConfirmDelete;
+const TDBGridOptions EditingOptions = TDBGridOptions(TDBGridOption::dgEditing)
+    | TDBGridOption::dgAlwaysShowEditor | TDBGridOption::dgTitles | TDBGridOption::dgIndicator
+    | TDBGridOption::dgColumnResize | TDBGridOption::dgColLines | TDBGridOption::dgRowLines
+    | TDBGridOption::dgAlwaysShowSelection | TDBGridOption::dgConfirmDelete;
 
 // The owner form of the settings tests; its class name is the section.
 class Tfm_Test : public QWidget
@@ -118,7 +130,10 @@ class TestBrowserPanel : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitializeLibrary(); }
+    void initTestCase()
+    {
+        InitializeLibrary();
+    }
     void construction();
     void shortcutTexts_data();
     void shortcutTexts();
@@ -153,9 +168,9 @@ void TestBrowserPanel::construction()
     QCOMPARE(p->ColorSelected(), QColor(Qt::white));
     QCOMPARE(p->Align(), TAlign::alClient);
     QCOMPARE(p->geometry(), f.window.rect()); // fills its parent
-    QCOMPARE(p->Grid()->Options(), (DefaultDBGridOptions() & ~TDBGridOptions(TDBGridOption::dgEditing
-                                                                             | TDBGridOption::dgCancelOnExit))
-                 | TDBGridOption::dgRowSelect);
+    QCOMPARE(p->Grid()->Options(),
+        (DefaultDBGridOptions() & ~TDBGridOptions(TDBGridOption::dgEditing | TDBGridOption::dgCancelOnExit))
+            | TDBGridOption::dgRowSelect);
     QCOMPARE(p->PanelTop()->height(), 24);
     QVERIFY(p->PanelTopVisible());
     QVERIFY(!p->PanelButtonVisible());
@@ -174,7 +189,8 @@ void TestBrowserPanel::construction()
     };
     const Button buttons[] = {
         { p->ButtonNew(), "btnNew", "Neu...", "Neuen Eintrag anlegen", p->PanelButton(), 5 },
-        { p->ButtonEdit(), "btnEdit", "Bearbeiten...", "Angezeigten Eintrag bearbeiten", p->PanelButton(), 90 },
+        { p->ButtonEdit(), "btnEdit", "Bearbeiten...", "Angezeigten Eintrag bearbeiten", p->PanelButton(),
+            90 },
         { p->ButtonDel(), "btnDel", "Löschen", "Angezeigten Eintrag löschen", p->PanelButton(), 175 },
         { p->ButtonOK(), "btnOK", "Speichern", "Geänderten Eintrag speichern", p->PanelButtonRight(), 5 },
         { p->ButtonCancel(), "btnCancel", "Abbruch", "Änderung verwerfen", p->PanelButtonRight(), 90 },
@@ -248,13 +264,15 @@ void TestBrowserPanel::modes_data()
     const int readOnlyEditing = static_cast<int>(EditingOptions)
         & ~static_cast<int>(TDBGridOption::dgEditing | TDBGridOption::dgAlwaysShowEditor);
     QTest::newRow("row select") << int(M::bp_RowSelect) << false << int(RowSelectOptions) << entries;
-    QTest::newRow("row select, read-only") << int(M::bp_RowSelect) << true << int(RowSelectOptions) << QStringList();
-    QTest::newRow("row multi-select") << int(M::bp_RowMultiSelect) << false << (int(RowSelectOptions) | multi)
-                                      << entries;
+    QTest::newRow("row select, read-only")
+        << int(M::bp_RowSelect) << true << int(RowSelectOptions) << QStringList();
+    QTest::newRow("row multi-select")
+        << int(M::bp_RowMultiSelect) << false << (int(RowSelectOptions) | multi) << entries;
     QTest::newRow("editing") << int(M::bp_Editing) << false << int(EditingOptions) << right;
     QTest::newRow("editing, read-only: no in-place editing, no right bar")
         << int(M::bp_Editing) << true << readOnlyEditing << QStringList();
-    QTest::newRow("edit multi-select") << int(M::bp_EditMultiSelect) << false << (int(EditingOptions) | multi) << right;
+    QTest::newRow("edit multi-select")
+        << int(M::bp_EditMultiSelect) << false << (int(EditingOptions) | multi) << right;
     QTest::newRow("edit transaction") << int(M::bp_EditTransaction) << false << int(EditingOptions) << right;
     QTest::newRow("edit multi-transaction, read-only")
         << int(M::bp_EditMultiTransaction) << true << (readOnlyEditing | multi) << QStringList();
@@ -274,12 +292,12 @@ void TestBrowserPanel::modes()
     p->SetBrowserPanelModus(static_cast<TkolBrowserPanelModus>(mode));
     p->SetkolReadOnly(readOnly);
     QCOMPARE(int(p->Grid()->Options()), options);
-    QCOMPARE(f.Visible({ p->ButtonNew(), p->ButtonEdit(), p->ButtonDel(), p->MenuNew(), p->MenuEdit(), p->MenuDel(),
-                         p->ButtonOK(), p->ButtonCancel(), p->PanelButtonRight() }),
-             visible);
+    QCOMPARE(f.Visible({ p->ButtonNew(), p->ButtonEdit(), p->ButtonDel(), p->MenuNew(), p->MenuEdit(),
+                 p->MenuDel(), p->ButtonOK(), p->ButtonCancel(), p->PanelButtonRight() }),
+        visible);
     // The grid opens an editor exactly when in-place editing is on.
     QCOMPARE(p->Grid()->editTriggers() != QAbstractItemView::NoEditTriggers,
-             (options & int(TDBGridOption::dgEditing)) != 0);
+        (options & int(TDBGridOption::dgEditing)) != 0);
 }
 
 void TestBrowserPanel::rowSelectShowsOnlyAssignedEvents()
@@ -308,7 +326,8 @@ void TestBrowserPanel::clickHandlers()
     Fixture f(0);
     QStringList events;
     const auto record = [&events](const char *name) {
-        return [&events, name](QObject *sender) { events << QLatin1String(name) + u':' + sender->objectName(); };
+        return
+            [&events, name](QObject *sender) { events << QLatin1String(name) + u':' + sender->objectName(); };
     };
     f.panel->SetOnNewClick(record("new"));
     f.panel->SetOnEditClick(record("edit"));
@@ -400,7 +419,8 @@ void TestBrowserPanel::menuShortcutsAndContextMenu()
     QCOMPARE(f.ds.State(), TDataSetState::dsBrowse);
 
     // A right click on the grid opens the panel's menu.
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10), f.panel->Grid()->viewport()->mapToGlobal(QPoint(10, 10)));
+    QContextMenuEvent menuEvent(
+        QContextMenuEvent::Mouse, QPoint(10, 10), f.panel->Grid()->viewport()->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(f.panel->Grid()->viewport(), &menuEvent);
     QTRY_VERIFY(f.panel->Popup()->isVisible());
     f.panel->Popup()->hide();
@@ -408,7 +428,8 @@ void TestBrowserPanel::menuShortcutsAndContextMenu()
     // Own entries; tag 100 entries follow the read-only flag.
     int own = 0;
     f.panel->AddMenuStrich();
-    QAction *extra = f.panel->AddMenuItem(QStringLiteral("Extra"), QStringLiteral("Strg+E"), [&](QObject *) { ++own; });
+    QAction *extra
+        = f.panel->AddMenuItem(QStringLiteral("Extra"), QStringLiteral("Strg+E"), [&](QObject *) { ++own; });
     SetTag(extra, 100);
     QCOMPARE(f.panel->Popup()->actions().size(), 6);
     QVERIFY(f.panel->Popup()->actions()[4]->isSeparator());
@@ -455,8 +476,8 @@ void TestBrowserPanel::returnPostsInEditingMode()
     const QModelIndex cell = f.panel->Grid()->model()->index(1, 1);
     f.panel->Grid()->setCurrentIndex(cell);
     QCOMPARE(f.ds.CurrentRow(), 1);
-    f.panel->Grid()->edit(cell);
-    auto *editor = f.panel->Grid()->findChild<QLineEdit *>();
+    // In the editing mode the editor is always shown on the current cell.
+    auto *editor = qobject_cast<QLineEdit *>(f.panel->Grid()->indexWidget(cell));
     QVERIFY(editor);
     editor->setText(QStringLiteral("typed"));
     QTest::keyClick(editor, Qt::Key_Return);
@@ -537,7 +558,7 @@ void TestBrowserPanel::stateHandlerIsChainedAndRemoved()
     // The destroyed panel is no longer called; the former handler is back.
     ds.Edit();
     ds.Cancel();
-    QCOMPARE(former, 4);
+    QCOMPARE(former, 5);
 
     // Another data source: the first one gets its former handler back.
     TkolBrowserPanel other;
@@ -546,7 +567,7 @@ void TestBrowserPanel::stateHandlerIsChainedAndRemoved()
     second.SetDataSet(&ds);
     other.SetDataSource(&second);
     ds.Edit();
-    QCOMPARE(former, 5);
+    QCOMPARE(former, 6);
     QVERIFY(other.ButtonOK()->isEnabled()); // heard through the second source
     ds.Cancel();
 
@@ -582,13 +603,12 @@ void TestBrowserPanel::cellColours()
     QCOMPARE(colours.first, QColor(255, 255, 200));
     QCOMPARE(colours.second, QColor(Qt::black));
     QCOMPARE(plainCalls, 1);
-    f.panel->SetOnGetColorDataCol([&](QObject *, int dataCol) {
-        return dataCol == 2 ? QColor(0, 0, 128) : QColor(255, 255, 200);
-    });
+    f.panel->SetOnGetColorDataCol(
+        [&](QObject *, int dataCol) { return dataCol == 2 ? QColor(0, 0, 128) : QColor(255, 255, 200); });
     colours = grid->CellColors(2, {});
     QCOMPARE(colours.first, QColor(0, 0, 128));
     QCOMPARE(colours.second, QColor(Qt::white)); // dark background, white text
-    QCOMPARE(plainCalls, 1);                      // the data-column event decides alone
+    QCOMPARE(plainCalls, 1); // the data-column event decides alone
     // Selected and focused cells are drawn the default way.
     QVERIFY(!grid->CellColors(2, TGridDrawStateFlag::gdSelected).first.isValid());
     QVERIFY(!grid->CellColors(2, TGridDrawStateFlag::gdFocused).first.isValid());
@@ -724,11 +744,12 @@ void TestBrowserPanel::gridLayoutRoundTrip()
     QVERIFY(QFile::exists(layoutFile));
     TmevIniFile ini(store.DateiName());
     QCOMPARE(ini.ReadString(QStringLiteral("Tfm_Test"), QStringLiteral("Tfm_Test_P_dbg_Width_00"), QString()),
-             QStringLiteral("70"));
-    QCOMPARE(ini.ReadString(QStringLiteral("Tfm_Test"), QStringLiteral("Tfm_Test_P_dbg_Visible_01"), QString()),
-             QStringLiteral("Nein"));
+        QStringLiteral("70"));
+    QCOMPARE(
+        ini.ReadString(QStringLiteral("Tfm_Test"), QStringLiteral("Tfm_Test_P_dbg_Visible_01"), QString()),
+        QStringLiteral("Nein"));
     QCOMPARE(ini.ReadString(QStringLiteral("Tfm_Test"), QStringLiteral("Tfm_Test_P_dbg_Width_02"), QString()),
-             QStringLiteral("200"));
+        QStringLiteral("200"));
 
     // A fresh grid gets order, titles, widths and visibility back.
     auto *fresh = new TDBGrid(&form);
@@ -748,7 +769,8 @@ void TestBrowserPanel::gridLayoutRoundTrip()
 
     // The keys win over the file for widths and visibility.
     ini.WriteInteger(QStringLiteral("Tfm_Test"), QStringLiteral("Tfm_Test_P_dbg_Width_00"), 33);
-    ini.WriteString(QStringLiteral("Tfm_Test"), QStringLiteral("Tfm_Test_P_dbg_Visible_01"), QStringLiteral("1"));
+    ini.WriteString(
+        QStringLiteral("Tfm_Test"), QStringLiteral("Tfm_Test_P_dbg_Visible_01"), QStringLiteral("1"));
     Lade_GridLayout(store, QStringLiteral("P"), fresh);
     QCOMPARE(fresh->Columns()[0]->Width(), 33);
     QVERIFY(fresh->Columns()[1]->Visible());
@@ -788,7 +810,8 @@ void TestBrowserPanel::damagedLayoutFileKeepsColumns()
     for (const char *field : { "a", "b" })
         grid->Columns().Add()->SetFieldName(QString::fromLatin1(field));
     const QString file = GridLayoutFileName(store, QStringLiteral("Tfm_Test"), grid);
-    for (const QByteArray &content : { QByteArray("garbage"), QByteArray("KolGridColumns\t1\nCount\t1\nColumn\tz\t\t64\t1\t0\t\n") }) {
+    for (const QByteArray &content :
+        { QByteArray("garbage"), QByteArray("KolGridColumns\t1\nCount\t1\nColumn\tz\t\t64\t1\t0\t\n") }) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
@@ -824,7 +847,8 @@ void TestBrowserPanel::panelRowSavesGridLayout()
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Test__grid.dat"))));
     TmevIniFile ini(store.DateiName());
     QCOMPARE(ini.ReadInteger(QStringLiteral("Tfm_Test"), QStringLiteral("__Width_01"), 0), 140);
-    QCOMPARE(ini.ReadString(QStringLiteral("Tfm_Test"), QStringLiteral("__Visible_00"), QString()), QStringLiteral("Ja"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Tfm_Test"), QStringLiteral("__Visible_00"), QString()),
+        QStringLiteral("Ja"));
     // Loading through the store restores nothing of the panel.
     panel->Grid()->Columns()[1]->SetWidth(20);
     store.Laden();

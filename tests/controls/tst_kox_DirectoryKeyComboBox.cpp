@@ -43,8 +43,14 @@ struct Chooser
         w.show();
         dir->ComboBox()->SetOnChange([this](QObject *) { ++changes; });
     }
-    QPushButton *button() const { return w.findChild<QPushButton *>(QStringLiteral("fbb")); }
-    TkolKeyComboBox *combo() const { return w.findChild<TkolKeyComboBox *>(QStringLiteral("fcb")); }
+    QPushButton *button() const
+    {
+        return w.findChild<QPushButton *>(QStringLiteral("fbb"));
+    }
+    TkolKeyComboBox *combo() const
+    {
+        return w.findChild<TkolKeyComboBox *>(QStringLiteral("fcb"));
+    }
 };
 
 } // namespace
@@ -108,8 +114,8 @@ void TestDirectoryKeyComboBox::browseWithEmptyList()
     QCOMPARE(c.dir->Count(), 1);
     QCOMPARE(c.dir->Key(), withSeparator(picked));
     QCOMPARE(c.dir->Directory(), withSeparator(picked));
-    QCOMPARE(c.dir->KeyList(), QStringList{withSeparator(picked)});
-    QCOMPARE(c.dir->Items(), QStringList{withSeparator(picked)});
+    QCOMPARE(c.dir->KeyList(), QStringList { withSeparator(picked) });
+    QCOMPARE(c.dir->Items(), QStringList { withSeparator(picked) });
     QCOMPARE(c.combo()->Text(), withSeparator(picked));
     QCOMPARE(c.changes, 1);
 }
@@ -131,13 +137,14 @@ void TestDirectoryKeyComboBox::browseKeepsHistoryWithoutDuplicates()
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(c.button(), Qt::LeftButton);
 
-    QCOMPARE(c.dir->KeyList(), (QStringList{withSeparator(a), withSeparator(b)}));
+    QCOMPARE(c.dir->KeyList(), (QStringList { withSeparator(a), withSeparator(b) }));
     QCOMPARE(c.dir->Key(), withSeparator(a)); // the existing entry is selected again
     QCOMPARE(c.changes, 3);
     // Each dialog opens on the directory selected at that moment, with the words appended.
     QCOMPARE(script.OpenFileRequests().size(), 3);
     QCOMPARE(script.OpenFileRequests().at(1).initialDir, withSeparator(a));
-    QCOMPARE(script.OpenFileRequests().at(1).fileName, withSeparator(a) + QStringLiteral("Verzeichnis wählen"));
+    QCOMPARE(
+        script.OpenFileRequests().at(1).fileName, withSeparator(a) + QStringLiteral("Verzeichnis wählen"));
     QCOMPARE(script.OpenFileRequests().at(2).initialDir, withSeparator(b));
 }
 
@@ -166,7 +173,7 @@ void TestDirectoryKeyComboBox::cancelChangesNothing()
     QTest::mouseClick(c.button(), Qt::LeftButton);
     QCOMPARE(script.OpenFileRequests().size(), 1);
     QCOMPARE(script.OpenFileRequests().first().initialDir, QStringLiteral("/zwei/"));
-    QCOMPARE(c.dir->KeyList(), (QStringList{QStringLiteral("/eins/"), QStringLiteral("/zwei/")}));
+    QCOMPARE(c.dir->KeyList(), (QStringList { QStringLiteral("/eins/"), QStringLiteral("/zwei/") }));
     QCOMPARE(c.dir->Key(), QStringLiteral("/zwei/"));
     QCOMPARE(c.combo()->Text(), QStringLiteral("/zwei/"));
     QCOMPARE(c.changes, 0);
@@ -199,7 +206,7 @@ void TestDirectoryKeyComboBox::keyAddsTrailingSeparator()
     QFETCH(QString, key);
     Chooser c;
     c.dir->AddDirectory(entry);
-    QCOMPARE(c.dir->KeyList(), QStringList{entry}); // taken unchanged
+    QCOMPARE(c.dir->KeyList(), QStringList { entry }); // taken unchanged
     if (!select.isEmpty())
         c.dir->SetDirectory(select);
     QCOMPARE(c.dir->Key(), key);
@@ -256,7 +263,7 @@ void TestDirectoryKeyComboBox::delegatesToComboBox()
     c.dir->AddDirectory(QStringLiteral("/y/"));
     c.dir->AddDirectory(QStringLiteral("/Y/")); // same key, other case: ignored
     QCOMPARE(c.dir->Count(), 2);
-    QCOMPARE(c.dir->Items(), (QStringList{QStringLiteral("Projekt X"), QStringLiteral("/y/")}));
+    QCOMPARE(c.dir->Items(), (QStringList { QStringLiteral("Projekt X"), QStringLiteral("/y/") }));
 
     c.dir->FirstKey();
     QCOMPARE(c.dir->Key(), QStringLiteral("/x/"));
@@ -272,7 +279,7 @@ void TestDirectoryKeyComboBox::delegatesToComboBox()
         seen.append(QStringLiteral("%1 %2 %3").arg(i).arg(k, t));
         return true;
     }));
-    QCOMPARE(seen, (QStringList{QStringLiteral("0 /x/ Projekt X"), QStringLiteral("1 /y/ /y/")}));
+    QCOMPARE(seen, (QStringList { QStringLiteral("0 /x/ Projekt X"), QStringLiteral("1 /y/ /y/") }));
 
     // Typing in the chooser reaches the inner combo box's type-ahead.
     QTest::keyClicks(c.combo(), QStringLiteral("pro"));
@@ -305,8 +312,9 @@ void TestDirectoryKeyComboBox::arranging()
     };
     check();
     c.w.resize(width + 137, 200);
-    QTRY_COMPARE(c.dir->width(), c.w.contentsRect().width() - c.w.layout()->contentsMargins().left()
-                                     - c.w.layout()->contentsMargins().right());
+    QTRY_COMPARE(c.dir->width(),
+        c.w.contentsRect().width() - c.w.layout()->contentsMargins().left()
+            - c.w.layout()->contentsMargins().right());
     check();
     QFont big = c.dir->font();
     big.setPointSize(big.pointSize() * 2);

@@ -27,7 +27,10 @@ struct Entry
 struct ChangeLog
 {
     QStringList keys;
-    int count() const { return int(keys.size()); }
+    int count() const
+    {
+        return int(keys.size());
+    }
 };
 
 void fill(TkolKeyComboBox &box, const QList<Entry> &entries)
@@ -46,9 +49,8 @@ void watch(TkolKeyComboBox &box, ChangeLog &log)
 
 QList<Entry> fruits()
 {
-    return {{QStringLiteral("1"), QStringLiteral("Apfel")},
-            {QStringLiteral("2"), QStringLiteral("Banane")},
-            {QStringLiteral("3"), QStringLiteral("Birne")}};
+    return { { QStringLiteral("1"), QStringLiteral("Apfel") },
+        { QStringLiteral("2"), QStringLiteral("Banane") }, { QStringLiteral("3"), QStringLiteral("Birne") } };
 }
 
 // A shown, active window holding the combo box and a second control to move the focus to.
@@ -161,8 +163,8 @@ void TestKeyComboBox::addKeyIgnoresKeysDifferingInCase()
     box.AddKey(QStringLiteral("c:\\a\\"), QStringLiteral("erster"));
     box.AddKey(QStringLiteral("C:\\A\\"), QStringLiteral("zweiter"));
     QCOMPARE(box.Count(), 1);
-    QCOMPARE(box.KeyList(), QStringList{QStringLiteral("c:\\a\\")});
-    QCOMPARE(box.Items(), QStringList{QStringLiteral("erster")});
+    QCOMPARE(box.KeyList(), QStringList { QStringLiteral("c:\\a\\") });
+    QCOMPARE(box.Items(), QStringList { QStringLiteral("erster") });
     // Texts may repeat.
     box.AddKey(QStringLiteral("b"), QStringLiteral("erster"));
     QCOMPARE(box.Count(), 2);
@@ -233,10 +235,10 @@ void TestKeyComboBox::keySetter_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
 
-    const QList<Entry> plain = {{QStringLiteral("abc"), QStringLiteral("Alpha")},
-                                {QStringLiteral("def"), QStringLiteral("Delta")}};
-    const QList<Entry> withZero = {{QStringLiteral("0"), QStringLiteral("[nicht zugeordnet]")},
-                                   {QStringLiteral("7"), QStringLiteral("Sieben")}};
+    const QList<Entry> plain = { { QStringLiteral("abc"), QStringLiteral("Alpha") },
+        { QStringLiteral("def"), QStringLiteral("Delta") } };
+    const QList<Entry> withZero = { { QStringLiteral("0"), QStringLiteral("[nicht zugeordnet]") },
+        { QStringLiteral("7"), QStringLiteral("Sieben") } };
     QTest::newRow("exact key") << plain << QString() << "def"
                                << "def"
                                << "Delta";
@@ -254,8 +256,8 @@ void TestKeyComboBox::keySetter_data()
                                                  << "xyz"
                                                  << "def"
                                                  << "Delta";
-    QTest::newRow("empty without 0 shows ErsterEintrag") << plain << "def" << QString() << QString()
-                                                         << "Erster";
+    QTest::newRow("empty without 0 shows ErsterEintrag")
+        << plain << "def" << QString() << QString() << "Erster";
     QTest::newRow("blanks only count as empty") << plain << "def"
                                                 << "   " << QString() << "Erster";
     QTest::newRow("empty selects the entry with key 0") << withZero << "7" << QString() << "0"
@@ -321,7 +323,7 @@ void TestKeyComboBox::nichtZugeordnet()
     QCOMPARE(box.ErsterEintrag(), QStringLiteral("[nicht zugeordnet]"));
     QVERIFY(box.Text().isEmpty()); // stored without refreshing the field
     box.AddKeyInt(5, QStringLiteral("Fünf"));
-    QCOMPARE(box.KeyList(), (QStringList{QStringLiteral("0"), QStringLiteral("5")}));
+    QCOMPARE(box.KeyList(), (QStringList { QStringLiteral("0"), QStringLiteral("5") }));
     QCOMPARE(box.GetText(QStringLiteral("0")), QStringLiteral("[nicht zugeordnet]"));
     box.SetKeyAsInteger(5);
     QCOMPARE(box.Text(), QStringLiteral("Fünf"));
@@ -407,8 +409,10 @@ void TestKeyComboBox::minutesView()
     box.AddKeyDplMinutenHH_MM(90);
     box.AddKeyDplMinutenHH_MM(5);
     box.AddKeyDplMinutenHH_MM(1500);
-    QCOMPARE(box.KeyList(), (QStringList{QStringLiteral("90"), QStringLiteral("5"), QStringLiteral("1500")}));
-    QCOMPARE(box.Items(), (QStringList{QStringLiteral("01:30"), QStringLiteral("00:05"), QStringLiteral("25:00")}));
+    QCOMPARE(
+        box.KeyList(), (QStringList { QStringLiteral("90"), QStringLiteral("5"), QStringLiteral("1500") }));
+    QCOMPARE(box.Items(),
+        (QStringList { QStringLiteral("01:30"), QStringLiteral("00:05"), QStringLiteral("25:00") }));
 
     box.SetKeyAsInteger(5);
     QCOMPARE(box.Key(), QStringLiteral("5"));
@@ -440,7 +444,7 @@ void TestKeyComboBox::lookups()
     QCOMPARE(box.GetSecondKey(), QStringLiteral("17"));
     QCOMPARE(box.GetSecondKeyAsinteger(), 17);
     QCOMPARE(box.GetSecondKeyWennNurEinEintragAsinteger(), 0); // three entries
-    QCOMPARE(box.Key(), QStringLiteral("17"));                 // lookups do not select
+    QCOMPARE(box.Key(), QStringLiteral("17")); // lookups do not select
 
     TkolKeyComboBox two;
     QVERIFY(two.GetFirstKey().isEmpty());
@@ -457,10 +461,10 @@ void TestKeyComboBox::firstKeyNZ_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("expected");
     QTest::newRow("no entries") << QStringList() << QString();
-    QTest::newRow("first is a real key") << QStringList{"5", "6"} << "5";
-    QTest::newRow("first is 0, second taken") << QStringList{"0", "6"} << "6";
-    QTest::newRow("first is empty, second taken") << QStringList{"", "6"} << "6";
-    QTest::newRow("only 0 stays 0") << QStringList{"0"} << "0";
+    QTest::newRow("first is a real key") << QStringList { "5", "6" } << "5";
+    QTest::newRow("first is 0, second taken") << QStringList { "0", "6" } << "6";
+    QTest::newRow("first is empty, second taken") << QStringList { "", "6" } << "6";
+    QTest::newRow("only 0 stays 0") << QStringList { "0" } << "0";
 }
 
 void TestKeyComboBox::firstKeyNZ()
@@ -477,10 +481,12 @@ void TestKeyComboBox::sqlFilter_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("number") << "42" << "ID=42";
+    QTest::newRow("number") << "42"
+                            << "ID=42";
     QTest::newRow("zero") << "0" << QString();
     QTest::newRow("not a number") << "abc" << QString();
-    QTest::newRow("negative") << "-3" << "ID=-3";
+    QTest::newRow("negative") << "-3"
+                              << "ID=-3";
 }
 
 void TestKeyComboBox::sqlFilter()
@@ -513,7 +519,7 @@ void TestKeyComboBox::forEachKeyDoVisitsAll()
         return i != 1; // the second call fails
     });
     QVERIFY(!all);
-    QCOMPARE(seen, (QStringList{"0:1:Apfel", "1:2:Banane", "2:3:Birne"}));
+    QCOMPARE(seen, (QStringList { "0:1:Apfel", "1:2:Banane", "2:3:Birne" }));
     QVERIFY(box.ForEachKeyDo([](int, const QString &, const QString &) { return true; }));
 }
 
@@ -538,7 +544,7 @@ void TestKeyComboBox::changingTexts()
     QCOMPARE(box.Text(), QStringLiteral("Bananen"));
     box.SetKeyAsIntegerBez(2, QStringLiteral("Banane"));
     QCOMPARE(box.Text(), QStringLiteral("Banane"));
-    QCOMPARE(box.Items(), (QStringList{"Äpfel", "Banane", "Birnen"}));
+    QCOMPARE(box.Items(), (QStringList { "Äpfel", "Banane", "Birnen" }));
 
     // The field follows only when the current key equals the given key exactly.
     TkolKeyComboBox cased;
@@ -563,7 +569,7 @@ void TestKeyComboBox::navigation()
 
     fill(box, fruits());
     QVERIFY(!box.PrevKey()); // no current key
-    QVERIFY(box.NextKey());  // without a current key: the first entry
+    QVERIFY(box.NextKey()); // without a current key: the first entry
     QCOMPARE(box.Key(), QStringLiteral("1"));
     QVERIFY(box.NextKey());
     QVERIFY(box.NextKey());
@@ -573,7 +579,7 @@ void TestKeyComboBox::navigation()
     QCOMPARE(box.Key(), QStringLiteral("3"));
     QVERIFY(box.PrevKey());
     QCOMPARE(box.Key(), QStringLiteral("2"));
-    QCOMPARE(log.keys, (QStringList{"1", "2", "3", "2"}));
+    QCOMPARE(log.keys, (QStringList { "1", "2", "3", "2" }));
 
     box.FirstKey();
     QCOMPARE(box.Key(), QStringLiteral("1"));
@@ -583,7 +589,7 @@ void TestKeyComboBox::navigation()
     QCOMPARE(box.Key(), QStringLiteral("2"));
     box.FirstKeyOhneOnChange();
     QCOMPARE(box.Key(), QStringLiteral("1"));
-    QCOMPARE(log.keys, (QStringList{"1", "2", "3", "2", "1", "3", "2"}));
+    QCOMPARE(log.keys, (QStringList { "1", "2", "3", "2", "1", "3", "2" }));
 
     QVERIFY(box.SelectKey(QStringLiteral("3")));
     QVERIFY(!box.SelectKey(QStringLiteral("4")));
@@ -611,13 +617,17 @@ void TestKeyComboBox::notifications_data()
     QTest::newRow("FirstKey while updating is silent") << 3 << true << "FirstKey" << 0 << "1";
     QTest::newRow("SecondKey with one entry notifies") << 1 << false << "SecondKey" << 1 << QString();
     QTest::newRow("LastKey on empty list notifies") << 0 << false << "LastKey" << 1 << QString();
-    QTest::newRow("SecondKeyWennNurEinEintrag(true), three entries") << 3 << false << "SecondNur(true)" << 1 << "2";
-    QTest::newRow("SecondKeyWennNurEinEintrag(true), two entries") << 2 << false << "SecondNur(true)" << 1 << "2";
-    QTest::newRow("SecondKeyWennNurEinEintrag(false), two entries") << 2 << false << "SecondNur(false)" << 0
-                                                                     << "2";
-    QTest::newRow("FirstKeyWennNurEinEintrag(true), three entries") << 3 << false << "FirstNur(true)" << 0 << "2";
+    QTest::newRow("SecondKeyWennNurEinEintrag(true), three entries")
+        << 3 << false << "SecondNur(true)" << 1 << "2";
+    QTest::newRow("SecondKeyWennNurEinEintrag(true), two entries")
+        << 2 << false << "SecondNur(true)" << 1 << "2";
+    QTest::newRow("SecondKeyWennNurEinEintrag(false), two entries")
+        << 2 << false << "SecondNur(false)" << 0 << "2";
+    QTest::newRow("FirstKeyWennNurEinEintrag(true), three entries")
+        << 3 << false << "FirstNur(true)" << 0 << "2";
     QTest::newRow("FirstKeyWennNurEinEintrag(true), one entry") << 1 << false << "FirstNur(true)" << 1 << "1";
-    QTest::newRow("FirstKeyWennNurEinEintrag(false), one entry") << 1 << false << "FirstNur(false)" << 0 << "1";
+    QTest::newRow("FirstKeyWennNurEinEintrag(false), one entry")
+        << 1 << false << "FirstNur(false)" << 0 << "1";
     QTest::newRow("SelectKey while updating is silent") << 3 << true << "SelectKey(3)" << 0 << "3";
     QTest::newRow("SelectKey of a missing key is silent") << 3 << false << "SelectKey(9)" << 0 << "2";
     QTest::newRow("CurrentKey notifies") << 3 << false << "CurrentKey" << 1 << "2";
@@ -720,7 +730,7 @@ void TestKeyComboBox::pushAndPop()
     box.PopKeyOderFirstKey();
     QCOMPARE(box.Key(), QStringLiteral("7"));
     QCOMPARE(box.Text(), QStringLiteral("Kiwi"));
-    QCOMPARE(log.keys, QStringList{QStringLiteral("7")});
+    QCOMPARE(log.keys, QStringList { QStringLiteral("7") });
 
     // An empty key pushed counts as nothing pushed.
     box.SetKey(QString());
@@ -778,7 +788,7 @@ void TestKeyComboBox::incrementalSearch()
     QTest::keyClick(&box, 'a');
     QCOMPARE(box.Key(), QStringLiteral("1"));
     QCOMPARE(box.Text(), QStringLiteral("Apfel")); // the typed characters never reach the field
-    QCOMPARE(log.keys, (QStringList{"2", "3", "3", "1"}));
+    QCOMPARE(log.keys, (QStringList { "2", "3", "3", "1" }));
 
     // A first character that matches nothing leaves everything as it was.
     QTest::keyClick(&box, Qt::Key_Backspace);
@@ -794,14 +804,14 @@ void TestKeyComboBox::cyclicSearch_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("selected");
 
-    QTest::newRow("b cycles and wraps") << QStringList{"Apfel", "Banane", "Birne"} << "bbb"
-                                        << QStringList{"Banane", "Birne", "Banane"};
+    QTest::newRow("b cycles and wraps")
+        << QStringList { "Apfel", "Banane", "Birne" } << "bbb" << QStringList { "Banane", "Birne", "Banane" };
     QTest::newRow("first search starts after the first entry")
-        << QStringList{"Birne", "Apfel"} << "b" << QStringList{"Birne"};
-    QTest::newRow("first letters alternate") << QStringList{"Apfel", "Banane", "Avocado", "Birne"} << "abab"
-                                             << QStringList{"Avocado", "Birne", "Apfel", "Banane"};
-    QTest::newRow("no match keeps the position") << QStringList{"Apfel", "Banane", "Birne"} << "bzb"
-                                                 << QStringList{"Banane", "Banane", "Birne"};
+        << QStringList { "Birne", "Apfel" } << "b" << QStringList { "Birne" };
+    QTest::newRow("first letters alternate") << QStringList { "Apfel", "Banane", "Avocado",
+        "Birne" } << "abab" << QStringList { "Avocado", "Birne", "Apfel", "Banane" };
+    QTest::newRow("no match keeps the position")
+        << QStringList { "Apfel", "Banane", "Birne" } << "bzb" << QStringList { "Banane", "Banane", "Birne" };
 }
 
 void TestKeyComboBox::cyclicSearch()
@@ -936,7 +946,8 @@ void TestKeyComboBox::pastedTextDecidesKey_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("expectedKey");
     QTest::newRow("equals no text") << "Kirsche" << QString();
-    QTest::newRow("equals a text ignoring case") << "BIRNE" << "3";
+    QTest::newRow("equals a text ignoring case") << "BIRNE"
+                                                 << "3";
     QTest::newRow("surrounding spaces do not match") << " Birne" << QString();
 }
 
@@ -955,7 +966,7 @@ void TestKeyComboBox::pastedTextDecidesKey()
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(box.Text(), pasted);
     QCOMPARE(box.Key(), expectedKey);
-    QCOMPARE(log.keys, QStringList{expectedKey});
+    QCOMPARE(log.keys, QStringList { expectedKey });
 }
 
 void TestKeyComboBox::leavingAfterPasteRaisesNothing()
@@ -975,7 +986,7 @@ void TestKeyComboBox::leavingAfterPasteRaisesNothing()
     QCOMPARE(box.Key(), QStringLiteral("3"));
     win.other->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(win.other->hasFocus());
-    QCOMPARE(log.keys, QStringList{QStringLiteral("3")});
+    QCOMPARE(log.keys, QStringList { QStringLiteral("3") });
     QCOMPARE(box.Text(), QStringLiteral("Birne"));
 }
 
@@ -990,7 +1001,7 @@ void TestKeyComboBox::arrowKeyPicksEntry()
     QTest::keyClick(&box, Qt::Key_Down);
     QCOMPARE(box.Text(), QStringLiteral("Banane"));
     QCOMPARE(box.Key(), QStringLiteral("2"));
-    QCOMPARE(log.keys, QStringList{QStringLiteral("2")});
+    QCOMPARE(log.keys, QStringList { QStringLiteral("2") });
 }
 
 void TestKeyComboBox::changeProcessingIgnoresUpdating()

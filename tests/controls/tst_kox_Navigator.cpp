@@ -31,10 +31,15 @@ public:
     }
     ~Db()
     {
-        { QSqlDatabase::database(m_name).close(); }
+        {
+            QSqlDatabase::database(m_name).close();
+        }
         QSqlDatabase::removeDatabase(m_name);
     }
-    QString Name() const { return m_name; }
+    QString Name() const
+    {
+        return m_name;
+    }
 
 private:
     QString m_name;
@@ -64,7 +69,10 @@ struct Bound
         parent.resize(400, 100);
         parent.show();
     }
-    void Click(QToolButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    void Click(QToolButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
     Db db;
     TDataSet ds;
     QWidget parent;
@@ -129,12 +137,13 @@ void TestNavigator::buttons()
     }
     // The glyph resources hold the normal and the disabled image side by side, 13 pixels high.
     for (const char *name : { "KOL_FIRST", "KOL_LAST", "KOL_INSERT", "KOL_DELETE", "KOL_EDIT", "KOL_POST",
-                              "KOL_CANCEL", "KOL_REFRESH" })
+             "KOL_CANCEL", "KOL_REFRESH" })
         QCOMPARE(QPixmap(QStringLiteral(":/") + QLatin1String(name)).size(), QSize(28, 13));
     QCOMPARE(QPixmap(QStringLiteral(":/KOL_PRIOR")).size(), QSize(20, 13));
     QCOMPARE(QPixmap(QStringLiteral(":/KOL_NEXT")).size(), QSize(20, 13));
     const QIcon icon = nav.ButtonFirst()->icon();
-    QVERIFY(icon.pixmap(QSize(14, 13), QIcon::Normal).toImage() != icon.pixmap(QSize(14, 13), QIcon::Disabled).toImage());
+    QVERIFY(icon.pixmap(QSize(14, 13), QIcon::Normal).toImage()
+        != icon.pixmap(QSize(14, 13), QIcon::Disabled).toImage());
 
     QCOMPARE(nav.VisibleButtons(), 527u);
     QVERIFY(nav.EditButtonsVisible() && nav.MoveButtonsVisible() && nav.RefreshButtonVisible());
@@ -152,17 +161,17 @@ void TestNavigator::layout_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("places"); // "x,y" of each visible button in creation order
     QTest::newRow("new navigator, one row: all ten in creation order")
-        << true << -1 << QSize(240, 24)
-        << "0,0 24,0 48,0 72,0 96,0 120,0 144,0 168,0 192,0 216,0";
+        << true << -1 << QSize(240, 24) << "0,0 24,0 48,0 72,0 96,0 120,0 144,0 168,0 192,0 216,0";
     QTest::newRow("two rows: moves and refresh above, editing below")
         << false << -1 << QSize(120, 48) << "0,0 24,0 48,0 72,0 0,24 24,24 48,24 72,24 96,24 96,0";
-    QTest::newRow("527 hides the editing buttons") << true << 527 << QSize(120, 24) << "0,0 24,0 48,0 72,0 96,0";
-    QTest::newRow("527 in two rows stays one row high") << false << 527 << QSize(120, 24)
-                                                         << "0,0 24,0 48,0 72,0 96,0";
-    QTest::newRow("959: all but edit") << true << 959 << QSize(216, 24)
-                                       << "0,0 24,0 48,0 72,0 96,0 120,0 144,0 168,0 192,0";
-    QTest::newRow("only editing buttons in two rows") << false << (0x1F << 4) << QSize(120, 48)
-                                                      << "0,24 24,24 48,24 72,24 96,24";
+    QTest::newRow("527 hides the editing buttons")
+        << true << 527 << QSize(120, 24) << "0,0 24,0 48,0 72,0 96,0";
+    QTest::newRow("527 in two rows stays one row high")
+        << false << 527 << QSize(120, 24) << "0,0 24,0 48,0 72,0 96,0";
+    QTest::newRow("959: all but edit")
+        << true << 959 << QSize(216, 24) << "0,0 24,0 48,0 72,0 96,0 120,0 144,0 168,0 192,0";
+    QTest::newRow("only editing buttons in two rows")
+        << false << (0x1F << 4) << QSize(120, 48) << "0,24 24,24 48,24 72,24 96,24";
 }
 
 void TestNavigator::layout()
@@ -333,7 +342,9 @@ void TestNavigator::clicksRaiseEventsAndMove()
     QStringList events;
     const auto record = [&](const char *name) {
         return [&events, name, &b](QObject *sender) {
-            events << QStringLiteral("%1:%2@%3").arg(QLatin1String(name), sender->objectName()).arg(b.ds.CurrentRow());
+            events << QStringLiteral("%1:%2@%3")
+                          .arg(QLatin1String(name), sender->objectName())
+                          .arg(b.ds.CurrentRow());
         };
     };
     b.nav->SetOnFirstClick(record("first"));
@@ -349,7 +360,8 @@ void TestNavigator::clicksRaiseEventsAndMove()
     b.Click(b.nav->ButtonPrior());
     b.Click(b.nav->ButtonFirst());
     // The event comes first, then the move.
-    QCOMPARE(events, (QStringList { "next:bbNext@0", "last:bbLast@1", "prior:bbPrior@2", "first:bbFirst@1" }));
+    QCOMPARE(
+        events, (QStringList { "next:bbNext@0", "last:bbLast@1", "prior:bbPrior@2", "first:bbFirst@1" }));
     events.clear();
     b.Click(b.nav->ButtonNew());
     b.Click(b.nav->ButtonEdit());

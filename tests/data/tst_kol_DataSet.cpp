@@ -34,10 +34,15 @@ public:
     }
     ~Db()
     {
-        { QSqlDatabase::database(m_name).close(); }
+        {
+            QSqlDatabase::database(m_name).close();
+        }
         QSqlDatabase::removeDatabase(m_name);
     }
-    QString Name() const { return m_name; }
+    QString Name() const
+    {
+        return m_name;
+    }
     void Exec(const QString &sql)
     {
         QSqlQuery q(QSqlDatabase::database(m_name));
@@ -72,9 +77,18 @@ public:
     QStringList calls;
 
 protected:
-    void ActiveChanged() override { calls << QStringLiteral("active"); }
-    void DataSetChanged() override { calls << QStringLiteral("changed"); }
-    void EditingChanged() override { calls << QStringLiteral("editing"); }
+    void ActiveChanged() override
+    {
+        calls << QStringLiteral("active");
+    }
+    void DataSetChanged() override
+    {
+        calls << QStringLiteral("changed");
+    }
+    void EditingChanged() override
+    {
+        calls << QStringLiteral("editing");
+    }
 };
 
 QString Flags(TDataSet &ds)
@@ -121,8 +135,8 @@ void TestDataSet::navigation_data()
     QTest::newRow("last is at the end") << QStringList { "last" } << "-E@2";
     QTest::newRow("next onto the last row is not yet the end") << QStringList { "next", "next" } << "--@2";
     QTest::newRow("next past the last row sets the end") << QStringList { "next", "next", "next" } << "-E@2";
-    QTest::newRow("prior before the first row sets the beginning") << QStringList { "next", "prior", "prior" }
-                                                                   << "B-@0";
+    QTest::newRow("prior before the first row sets the beginning")
+        << QStringList { "next", "prior", "prior" } << "B-@0";
     QTest::newRow("first after last") << QStringList { "last", "first" } << "B-@0";
     QTest::newRow("prior from the end leaves it") << QStringList { "last", "prior" } << "--@1";
     QTest::newRow("move to a row") << QStringList { "move2" } << "--@2";
@@ -397,9 +411,9 @@ void TestDataSet::sourceAndLinkNotifications()
     ds.Post();
     QCOMPARE(link.calls, (QStringList { "editing", "changed", "editing", "changed" }));
     ds.Close();
-    QCOMPARE(states, (QList<TDataSetState> { TDataSetState::dsBrowse, TDataSetState::dsEdit, TDataSetState::dsBrowse,
-                                             TDataSetState::dsInsert, TDataSetState::dsBrowse,
-                                             TDataSetState::dsInactive }));
+    QCOMPARE(states,
+        (QList<TDataSetState> { TDataSetState::dsBrowse, TDataSetState::dsEdit, TDataSetState::dsBrowse,
+            TDataSetState::dsInsert, TDataSetState::dsBrowse, TDataSetState::dsInactive }));
     QVERIFY(!link.Active());
 
     // A disabled source shows its links an inactive data set.
@@ -600,8 +614,10 @@ void TestDataSet::columnStreamRoundTrip()
     QVERIFY(other.Columns()[1]->TitleIsDefault());
     QVERIFY(!other.Columns()[1]->Color().isValid());
 
-    QVERIFY_THROWS_EXCEPTION(EFOpenError, other.Columns().LoadFromFile(dir.filePath(QStringLiteral("none.dat"))));
-    QVERIFY_THROWS_EXCEPTION(EFCreateError, cols.SaveToFile(dir.filePath(QStringLiteral("no/such/dir/x.dat"))));
+    QVERIFY_THROWS_EXCEPTION(
+        EFOpenError, other.Columns().LoadFromFile(dir.filePath(QStringLiteral("none.dat"))));
+    QVERIFY_THROWS_EXCEPTION(
+        EFCreateError, cols.SaveToFile(dir.filePath(QStringLiteral("no/such/dir/x.dat"))));
 }
 
 void TestDataSet::columnStreamRejectsDamage_data()
@@ -610,11 +626,14 @@ void TestDataSet::columnStreamRejectsDamage_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("other format") << QByteArray("object Columns\n");
     QTest::newRow("unknown version") << QByteArray("KolGridColumns\t2\nCount\t0\n");
-    QTest::newRow("count larger than lines") << QByteArray("KolGridColumns\t1\nCount\t2\nColumn\ta\t\t64\t1\t0\t\n");
+    QTest::newRow("count larger than lines")
+        << QByteArray("KolGridColumns\t1\nCount\t2\nColumn\ta\t\t64\t1\t0\t\n");
     QTest::newRow("missing field") << QByteArray("KolGridColumns\t1\nCount\t1\nColumn\ta\t\t64\t1\t0\n");
-    QTest::newRow("width not a number") << QByteArray("KolGridColumns\t1\nCount\t1\nColumn\ta\t\twide\t1\t0\t\n");
+    QTest::newRow("width not a number")
+        << QByteArray("KolGridColumns\t1\nCount\t1\nColumn\ta\t\twide\t1\t0\t\n");
     QTest::newRow("bad escape") << QByteArray("KolGridColumns\t1\nCount\t1\nColumn\ta\\x\t\t64\t1\t0\t\n");
-    QTest::newRow("bad colour") << QByteArray("KolGridColumns\t1\nCount\t1\nColumn\ta\t\t64\t1\t0\tgreenish\n");
+    QTest::newRow("bad colour") << QByteArray(
+        "KolGridColumns\t1\nCount\t1\nColumn\ta\t\t64\t1\t0\tgreenish\n");
 }
 
 void TestDataSet::columnStreamRejectsDamage()
@@ -641,7 +660,7 @@ void TestDataSet::gridEditingByKeys()
     f.grid.setCurrentIndex(f.grid.model()->index(1, 1));
     QCOMPARE(f.ds.CurrentRow(), 1);
     QTest::keyClick(&f.grid, Qt::Key_F2);
-    auto *editor = f.grid.findChild<QLineEdit *>();
+    auto *editor = qobject_cast<QLineEdit *>(f.grid.indexWidget(f.grid.model()->index(1, 1)));
     QVERIFY(editor);
     QTRY_VERIFY(editor->hasFocus());
     editor->selectAll();
@@ -711,13 +730,13 @@ void TestDataSet::gridCellColours()
     QVERIFY(!colours.second.isValid());
     QVERIFY(!f.grid.CellColors(1, TGridDrawStateFlag::gdSelected).first.isValid());
     QList<int> asked;
-    f.grid.SetOnDrawColumnCell([&](TDBGrid *, int dataCol, TColumn *column, TGridDrawState state, QColor &bg,
-                                   QColor &text) {
-        asked << dataCol;
-        QCOMPARE(column, f.grid.Columns()[dataCol]);
-        if (dataCol == 2 && !state)
-            bg = QColor(0, 0, 128), text = QColor(Qt::white);
-    });
+    f.grid.SetOnDrawColumnCell(
+        [&](TDBGrid *, int dataCol, TColumn *column, TGridDrawState state, QColor &bg, QColor &text) {
+            asked << dataCol;
+            QCOMPARE(column, f.grid.Columns()[dataCol]);
+            if (dataCol == 2 && !state)
+                bg = QColor(0, 0, 128), text = QColor(Qt::white);
+        });
     // Painted for real: the unselected second row shows the colours.
     f.ds.Last();
     f.ds.First();

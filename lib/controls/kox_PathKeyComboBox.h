@@ -1,0 +1,64 @@
+#pragma once
+
+// The common part of the directory and the file chooser: a borderless panel holding a key combo box of
+// remembered paths and a square "..." button at its right edge. The panel is exactly as high as the combo
+// box; the button is not a tab stop. What a click on the button does is up to the chooser (Browse).
+
+#include "kox_KeyComboBox.h"
+
+#include <QFrame>
+#include <QString>
+#include <QStringList>
+
+class QPushButton;
+class QResizeEvent;
+class QShowEvent;
+class QEvent;
+
+namespace kol {
+
+class TkolPathKeyComboBox : public QFrame
+{
+    Q_OBJECT
+
+public:
+    ~TkolPathKeyComboBox() override;
+
+    int Count() const;
+    const QStringList &KeyList() const;
+    QStringList Items() const;
+    bool kolPAR_Save_Keys() const;
+    void SetkolPAR_Save_Keys(bool value);
+
+    virtual void AddKey(const QString &aKey, const QString &aText);
+    void Clear();
+    void FirstKey();
+    bool ForEachKeyDo(const TkolKeyComboBoxDo &aDoIt) const;
+    bool SelectKey(const QString &aKey);
+
+    // The inner controls (object names "fcb" and "fbb").
+    TkolKeyComboBox *ComboBox() const { return fcb; }
+    QPushButton *BrowseButton() const { return fbb; }
+
+    // Runs when the "..." button is clicked.
+    virtual void Browse() = 0;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    // buttonHint: the tool tip of the "..." button.
+    TkolPathKeyComboBox(const QString &buttonHint, QWidget *parent);
+
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+    TkolKeyComboBox *fcb;
+    QPushButton *fbb;
+
+private:
+    void Arrange();
+};
+
+} // namespace kol
