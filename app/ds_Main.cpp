@@ -167,6 +167,15 @@ QToolButton *TFolderButtonBar::AddButton(QAction *action, const QString &name, b
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setFixedSize(kButtonWidth, kButtonHeight);
     button->setAutoRaise(false);
+    button->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 1px; }"));
+    // A caption wider than the fixed button is set a little narrower rather than cut.
+    QFont font = button->font();
+    for (int size = font.pointSize(); size > 6; --size) {
+        if (QFontMetrics(font).horizontalAdvance(action->text()) <= kButtonWidth - 6)
+            break;
+        font.setPointSize(size - 1);
+    }
+    button->setFont(font);
     FButtons.append(button);
     FRowEnds.append(rowEnd);
     return button;

@@ -40,14 +40,17 @@ int main(int argc, char *argv[])
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        shape(p, polygon({{5.5, 10.5}, {16.5, 10.5}, {19.5, 13.5}, {42.5, 13.5}, {42.5, 40.5}, {5.5, 40.5}}),
-              "#c98a1b", "#7a4e05");
+        shape(p,
+            polygon({ { 5.5, 10.5 }, { 16.5, 10.5 }, { 19.5, 13.5 }, { 42.5, 13.5 }, { 42.5, 40.5 },
+                { 5.5, 40.5 } }),
+            "#c98a1b", "#7a4e05");
         shape(p, QPolygonF(QRectF(9.5, 16.5, 29, 10)), "#ffffff", "#8c8c8c");
-        shape(p, polygon({{3.5, 21.5}, {44.5, 21.5}, {42.5, 42.5}, {5.5, 42.5}}), "#f2b632", "#7a4e05");
+        shape(p, polygon({ { 3.5, 21.5 }, { 44.5, 21.5 }, { 42.5, 42.5 }, { 5.5, 42.5 } }), "#f2b632",
+            "#7a4e05");
         p.setPen(QPen(QColor(QLatin1String("#f8d47a")), 1.0));
         p.drawLine(QPointF(5.5, 23.5), QPointF(42.5, 23.5));
-        const QPolygonF arrow = polygon(
-            {{20.5, 2.5}, {27.5, 2.5}, {27.5, 17.5}, {34.5, 17.5}, {24, 30.5}, {13.5, 17.5}, {20.5, 17.5}});
+        const QPolygonF arrow = polygon({ { 20.5, 2.5 }, { 27.5, 2.5 }, { 27.5, 17.5 }, { 34.5, 17.5 },
+            { 24, 30.5 }, { 13.5, 17.5 }, { 20.5, 17.5 } });
         shape(p, arrow, nullptr, "#ffffff", 3.0);
         shape(p, arrow, "#2e9e44", "#1d6b2c");
     }

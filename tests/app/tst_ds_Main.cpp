@@ -402,6 +402,29 @@ private slots:
         QVERIFY(!w->Geaendert());
     }
 
+    // Pictures of both pages for a look by eye, saved beside the test executable.
+    void screenshotsOfBothPages()
+    {
+        writeFile(m_src + "/tree/a.txt", "a");
+        DialogScript script;
+        openWindow();
+        chooseTarget(script, m_dst);
+        typeLines(m_window->me_Dir, {m_src + "/tree"});
+        typeLines(m_window->me_Ext, {".tmp", ".bak"});
+        typeLines(m_window->me_Blacklist, {"/cache/"});
+        const QString dir = QCoreApplication::applicationDirPath();
+        QVERIFY(m_window->grab().save(dir + QStringLiteral("/Pelomar-Seite1.png")));
+        runBackup();
+        QVERIFY(m_window->grab().save(dir + QStringLiteral("/Pelomar-Seite2.png")));
+        // Nothing of page 1 lies outside the window.
+        for (QWidget *child : m_window->wz_1->findChildren<QWidget *>()) {
+            if (!child->isVisibleTo(m_window))
+                continue;
+            const QRect r(child->mapTo(m_window, QPoint(0, 0)), child->size());
+            QVERIFY2(m_window->rect().contains(r), qPrintable(child->objectName()));
+        }
+    }
+
     void cancelInTheMiddleStillWalksTheFolders()
     {
         for (int i = 0; i < 400; ++i)
