@@ -2,13 +2,34 @@
 # Installs what is missing, configures, builds and runs every test. Exits non-zero on any failure.
 #   ./test.sh              the normal build and the whole test suite
 #   ./test.sh -R tst_name  passes further arguments to ctest (for example one test)
+#   ./test.sh --sanitize   the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+#                          in build-sanitize (further arguments go to ctest as above)
+#   ./test.sh --fuzz       builds the libFuzzer targets of tests/fuzz with clang in build-fuzz and runs
+#                          each for FUZZ_SECONDS (default 60) seconds on its seed corpus
 set -euo pipefail
 cd "$(dirname "$0")"
 
+mode=normal
+case "${1:-}" in
+    --sanitize) mode=sanitize; shift ;;
+    --fuzz) mode=fuzz; shift ;;
+esac
+
 scripts/install-deps
+
+if [ "$mode" = fuzz ]; then
+    exec scripts/run-fuzz "$@"
+fi
 
 build=build
 cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "$mode" = sanitize ]; then
+    build=build-sanitize
+    # -O1 keeps the instrumented build and its run fast enough; the sanitizers stop at the first finding.
+    cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOL_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1)
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0}"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+fi
 [ "${CI:-}" = "true" ] && cmake_args+=(-DKOL_WARNINGS_AS_ERRORS=ON)
 
 cmake -S . -B "$build" "${cmake_args[@]}" >/dev/null

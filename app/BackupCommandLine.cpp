@@ -7,6 +7,7 @@
 #include "kox_sys.h"
 
 #include "DateTime.h"
+#include "Dialogs.h"
 #include "Exceptions.h"
 #include "FormatSettings.h"
 
@@ -46,10 +47,39 @@ void writeTo(FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
-// A message box text on a terminal: its carriage returns become line breaks.
-QString terminalText(QString text)
+// A path as one printed line: control characters, and the bytes of a name that are no UTF-8 (kept as
+// U+DC80..U+DCFF when the name was read), are shown as escapes (\n, \r, \t, \xHH), so that a name
+// with a line break never reads as two lines and a terminal never acts on a name.
+QString printable(const QString &text)
 {
-    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            out += QLatin1String("\\n");
+        else if (u == u'\r')
+            out += QLatin1String("\\r");
+        else if (u == u'\t')
+            out += QLatin1String("\\t");
+        else if (u < 0x20 || u == 0x7f)
+            out += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else if (u >= 0xdc80 && u <= 0xdcff)
+            out += QStringLiteral("\\x%1").arg(uint(u - 0xdc00), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A message box text on a terminal: its carriage returns become line breaks, and what stands between
+// them is printed as paths are.
+QString terminalText(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\r'));
+    for (QString &line : lines)
+        line = printable(line);
+    return lines.join(QLatin1Char('\n'));
 }
 
 struct Options
@@ -215,12 +245,13 @@ int RunBackupCommandLine(const QStringList &arguments)
 
     // The backup folder is checked as before leaving the first page of the window.
     if (!kol::DirExists(zielDir)) {
-        writeTo(stderr, terminalText(QStringLiteral("Das Verzeichnis\r") + zielDir + QStringLiteral("\rwurde nicht gefunden.\n")));
+        writeTo(stderr, terminalText(QStringLiteral("Das Verzeichnis\r") + zielDir + QStringLiteral("\rwurde nicht gefunden."))
+                            + QLatin1Char('\n'));
         return 2;
     }
     if (!options.preview && !kol::CheckTargetDirectory(zielDir, false)) {
-        writeTo(stderr, terminalText(QStringLiteral("Sie haben keine Schreibrechte für das Verzeichnis\r") + zielDir
-                                     + QLatin1Char('\n')));
+        writeTo(stderr, terminalText(QStringLiteral("Sie haben keine Schreibrechte für das Verzeichnis\r") + zielDir)
+                            + QLatin1Char('\n'));
         return 2;
     }
 
@@ -233,7 +264,8 @@ int RunBackupCommandLine(const QStringList &arguments)
             return 2;
         }
     }
-    auto log = [&](const QString &line) {
+    auto log = [&](const QString &text) {
+        const QString line = printable(text);
         writeTo(stdout, line + QLatin1Char('\n'));
         if (protocol.isOpen())
             protocol.write((line + QLatin1Char('\n')).toUtf8());
@@ -256,8 +288,21 @@ int RunBackupCommandLine(const QStringList &arguments)
         log(line);
     };
     run.onUnreadable = [&](const QString &path, const QString &reason) {
-        unreadable << path + QStringLiteral(" (") + reason + QLatin1Char(')');
+        unreadable << printable(path) + QStringLiteral(" (") + reason + QLatin1Char(')');
     };
+    // A message the run would show in a window (a backup folder that cannot be made) goes to stderr; the
+    // run goes on, and its exit code tells that not everything was saved.
+    bool messageShown = false;
+    struct RestoreMessages
+    {
+        kol::MessageHandler old;
+        ~RestoreMessages() { kol::SetMessageHandler(std::move(old)); }
+    } restoreMessages{kol::SetMessageHandler([&](const kol::MessageRequest &request) {
+        progress.Clear();
+        writeTo(stderr, terminalText(request.text) + QLatin1Char('\n'));
+        messageShown = true;
+        return request.defaultResult;
+    })};
 
     int n = 0;
     try {
@@ -290,5 +335,7 @@ int RunBackupCommandLine(const QStringList &arguments)
     std::fflush(stdout);
     if (g_cancelRequested)
         return 3;
+    if (messageShown)
+        return 2;
     return unreadable.isEmpty() ? 0 : 1;
 }

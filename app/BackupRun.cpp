@@ -98,7 +98,12 @@ int TBackupRun::VerzeichnisSichern(const QString &folder)
         return 0;
     status(folder);
     QStringList *list = fileList ? fileList : &m_ownList;
-    kol::DateienRekursivToItems(folder, QStringLiteral("*.*"), list, true);
+    QStringList unreadableFolders;
+    kol::DateienRekursivToItems(folder, QStringLiteral("*.*"), list, true, &unreadableFolders);
+    if (onUnreadable) {
+        for (const QString &closed : unreadableFolders)
+            onUnreadable(closed, QStringLiteral("Verzeichnis nicht lesbar"));
+    }
     if (onRestart)
         onRestart(list->size());
     int sum = 0;

@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelomar"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pelomar/pelomar.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("Pelomar"));
 
     // Qt's own buttons (Ja/Nein, OK, Abbrechen) in German.
     QTranslator qtTranslator;

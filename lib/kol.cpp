@@ -3,12 +3,16 @@
 // Each module's start-up function is declared in its own header.
 #include "MevForm.h"
 #include "kox_BrowserPanel.h"
+#include "kox_ColorButton.h"
 #include "kox_ControlRows.h"
 #include "kox_DatumButton.h"
+#include "kox_FileKeyComboBox.h"
+#include "kox_Groupbox.h"
 #include "kox_Memo.h"
 #include "kox_KeyComboBox.h"
 #include "kox_date.h"
 #include "kox_sys.h"
+#include "mevButtonEdit.h"
 #include "mev_SHFolder.h"
 
 namespace kol {
@@ -31,6 +35,10 @@ void InitializeLibrary()
     InitializeKoxSys();
     // 6. parameter store rows of the library's controls
     RegisterKeyComboRows();
+    RegisterFileKeyComboRow();
+    RegisterButtonEditRows();
+    RegisterColorButtonRow();
+    RegisterGroupboxRow();
     RegisterDatumButtonRow();
     RegisterMemoRow();
     RegisterBrowserPanelRow();

@@ -28,27 +28,27 @@ struct MenuEntry
 
 // The menu in its order of items.
 constexpr MenuEntry kMenu[] = {
-    {koldbm_Nop, "fpu_OhneZeitraum", u"ohne Zeitraum", false},
-    {koldbm_Jahr, "fpu_EinJahr", u"Zeitraum ein Jahr", false},
-    {koldbm_Halbjahr, "fpu_EinHalbesJahr", u"Zeitraum ein halbes Jahr", false},
-    {koldbm_Quartal, "fpu_EinQuartal", u"Zeitraum ein Quartal", false},
-    {koldbm_Monat, "fpu_EinMonat", u"Zeitraum ein Monat", false},
-    {koldbm_02terbis01ter, "fpu_02terbis01ter", u"Zeitraum vom 02. bis 01.", true},
-    {koldbm_15terbis14ter, "fpu_15terbis14ter", u"Zeitraum vom 15. bis 14.", true},
-    {koldbm_Woche, "fpu_EineWoche", u"Zeitraum eine Woche", false},
-    {koldbm_Tag, "fpu_EinTag", u"Zeitraum ein Tag", false},
-    {koldbm_KitaHalbJahr, "fpu_EinKitaHalbJahr", u"Zeitraum ein Kindergartenhalbjahr", false},
-    {koldbm_KitaJahr, "fpu_EinKitaJahr", u"Zeitraum ein Kindergartenjahr", false},
-    {koldbm_12Monate, "fpu_12Monate", u"Zeitraum 12 Monate", true},
-    {koldbm_13Monate, "fpu_13Monate", u"Zeitraum 13 Monate", true},
-    {koldbm_Next7days, "fpu_Next7Days", u"7 Tage ab heute", false},
-    {koldbm_Next1Month, "fpu_Next1Month", u"1 Monat ab heute", false},
-    {koldbm_Next2Month, "fpu_Next2Month", u"2 Monate ab heute", false},
-    {koldbm_Next3Month, "fpu_Next3Month", u"3 Monate ab heute", false},
-    {koldbm_Next6Month, "fpu_Next6Month", u"6 Monate ab heute", false},
-    {koldbm_Next12Month, "fpu_Next12Month", u"12 Monate ab heute", false},
-    {koldbm_Next13Month, "fpu_Next13Month", u"13 Monate ab heute", false},
-    {koldbm_FreierZeitraum, "fpu_FreierZeitraum", u"freier Zeitraum", false},
+    { koldbm_Nop, "fpu_OhneZeitraum", u"ohne Zeitraum", false },
+    { koldbm_Jahr, "fpu_EinJahr", u"Zeitraum ein Jahr", false },
+    { koldbm_Halbjahr, "fpu_EinHalbesJahr", u"Zeitraum ein halbes Jahr", false },
+    { koldbm_Quartal, "fpu_EinQuartal", u"Zeitraum ein Quartal", false },
+    { koldbm_Monat, "fpu_EinMonat", u"Zeitraum ein Monat", false },
+    { koldbm_02terbis01ter, "fpu_02terbis01ter", u"Zeitraum vom 02. bis 01.", true },
+    { koldbm_15terbis14ter, "fpu_15terbis14ter", u"Zeitraum vom 15. bis 14.", true },
+    { koldbm_Woche, "fpu_EineWoche", u"Zeitraum eine Woche", false },
+    { koldbm_Tag, "fpu_EinTag", u"Zeitraum ein Tag", false },
+    { koldbm_KitaHalbJahr, "fpu_EinKitaHalbJahr", u"Zeitraum ein Kindergartenhalbjahr", false },
+    { koldbm_KitaJahr, "fpu_EinKitaJahr", u"Zeitraum ein Kindergartenjahr", false },
+    { koldbm_12Monate, "fpu_12Monate", u"Zeitraum 12 Monate", true },
+    { koldbm_13Monate, "fpu_13Monate", u"Zeitraum 13 Monate", true },
+    { koldbm_Next7days, "fpu_Next7Days", u"7 Tage ab heute", false },
+    { koldbm_Next1Month, "fpu_Next1Month", u"1 Monat ab heute", false },
+    { koldbm_Next2Month, "fpu_Next2Month", u"2 Monate ab heute", false },
+    { koldbm_Next3Month, "fpu_Next3Month", u"3 Monate ab heute", false },
+    { koldbm_Next6Month, "fpu_Next6Month", u"6 Monate ab heute", false },
+    { koldbm_Next12Month, "fpu_Next12Month", u"12 Monate ab heute", false },
+    { koldbm_Next13Month, "fpu_Next13Month", u"13 Monate ab heute", false },
+    { koldbm_FreierZeitraum, "fpu_FreierZeitraum", u"freier Zeitraum", false },
 };
 
 bool IsNextAbHeute(int modus)
@@ -291,7 +291,7 @@ void TkolDatumButton::SetAnzeigeModus(TkolDatumButtonModus value)
 {
     FAnzeigeModus = value;
     const bool moves = (value >= koldbm_Tag && value <= koldbm_KitaHalbJahr) || value == koldbm_02terbis01ter
-                       || value == koldbm_15terbis14ter;
+        || value == koldbm_15terbis14ter;
     fBPrior->setEnabled(moves);
     fBNext->setEnabled(moves);
     for (int m = 0; m < koldbm_Count; ++m)
@@ -646,8 +646,8 @@ QString TkolDatumButton::GetSQLFIBFilterDateBetween(const QString &aFeldname) co
         return QString();
     const QString q = QStringLiteral("\"");
     return QStringLiteral("(CAST(") + aFeldname + QStringLiteral(" AS DATE)") + QStringLiteral(" BETWEEN ")
-           + DateToSlashText(q, std::trunc(FDatumVon)) + QStringLiteral(" AND ")
-           + DateToSlashText(q, std::trunc(FDatumBis)) + QStringLiteral(")");
+        + DateToSlashText(q, std::trunc(FDatumVon)) + QStringLiteral(" AND ")
+        + DateToSlashText(q, std::trunc(FDatumBis)) + QStringLiteral(")");
 }
 
 // ---- Parameter store row -------------------------------------------------------------------------------
@@ -666,10 +666,11 @@ void RegisterDatumButtonRow()
     row.load = [](TkolParameter &, TmevIniFile &ini, const QString &section, QObject *c) {
         auto *button = qobject_cast<TkolDatumButton *>(c);
         const QString name = button->objectName();
-        const int modus = ini.ReadInteger(section, name + QStringLiteral("_AnzeigeModus"), button->AnzeigeModus());
+        const int modus
+            = ini.ReadInteger(section, name + QStringLiteral("_AnzeigeModus"), button->AnzeigeModus());
         // An ordinal that names no kind keeps the current one.
         button->SetAnzeigeModus(modus >= 0 && modus < koldbm_Count ? static_cast<TkolDatumButtonModus>(modus)
-                                                                  : button->AnzeigeModus());
+                                                                   : button->AnzeigeModus());
         button->SetDatum(ini.ReadDate(section, name, button->Datum()));
     };
     row.containsParts = true;

@@ -33,8 +33,7 @@ QPointer<TkoxEingabeVonBis> &instance()
 
 TkoxDatumEdit::TkoxDatumEdit(QWidget *parent)
     : QLineEdit(parent)
-{
-}
+{ }
 
 TDateTime TkoxDatumEdit::Date() const
 {

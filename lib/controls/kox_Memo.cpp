@@ -37,9 +37,16 @@ QKeySequence ShortCutOf(const QString &text)
     if (text.isEmpty())
         return QKeySequence();
     static const std::pair<const char16_t *, const char16_t *> kGerman[] = {
-        {u"Strg", u"Ctrl"}, {u"Umsch", u"Shift"}, {u"Entf", u"Del"}, {u"Einfg", u"Ins"},
-        {u"Pos1", u"Home"}, {u"Ende", u"End"},    {u"Bild auf", u"PgUp"}, {u"Bild ab", u"PgDown"},
-        {u"Rücktaste", u"Backspace"}, {u"Eingabe", u"Return"},
+        { u"Strg", u"Ctrl" },
+        { u"Umsch", u"Shift" },
+        { u"Entf", u"Del" },
+        { u"Einfg", u"Ins" },
+        { u"Pos1", u"Home" },
+        { u"Ende", u"End" },
+        { u"Bild auf", u"PgUp" },
+        { u"Bild ab", u"PgDown" },
+        { u"Rücktaste", u"Backspace" },
+        { u"Eingabe", u"Return" },
     };
     QStringList parts = text.split(QLatin1Char('+'));
     for (QString &part : parts) {
@@ -60,12 +67,27 @@ QKeySequence ShortCutOf(const QString &text)
 QString HtmlEscape(const QString &text)
 {
     static const std::pair<const char16_t *, const char16_t *> kReplacements[] = {
-        {u"&", u"&amp;"},     {u"ä", u"&auml;"},   {u"ö", u"&ouml;"},   {u"ü", u"&uuml;"},
-        {u"ß", u"&szlig;"},   {u"Ä", u"&Auml;"},   {u"Ö", u"&Ouml;"},   {u"Ü", u"&Uuml;"},
-        {u"<", u"&lt;"},      {u">", u"&gt;"},     {u"©", u"&copy;"},   {u"®", u"&reg;"},
-        {u"§", u"&sect;"},    {u"™", u"&trade;"},  {u"»", u"&raquo;"},  {u"«", u"&laquo;"},
-        {u"¶", u"&para;"},    {u"„", u"&ldquo;"},  {u"\"", u"&rdquo;"}, {u"è", u"&egrave;"},
-        {u"é", u"&eacute;"},
+        { u"&", u"&amp;" },
+        { u"ä", u"&auml;" },
+        { u"ö", u"&ouml;" },
+        { u"ü", u"&uuml;" },
+        { u"ß", u"&szlig;" },
+        { u"Ä", u"&Auml;" },
+        { u"Ö", u"&Ouml;" },
+        { u"Ü", u"&Uuml;" },
+        { u"<", u"&lt;" },
+        { u">", u"&gt;" },
+        { u"©", u"&copy;" },
+        { u"®", u"&reg;" },
+        { u"§", u"&sect;" },
+        { u"™", u"&trade;" },
+        { u"»", u"&raquo;" },
+        { u"«", u"&laquo;" },
+        { u"¶", u"&para;" },
+        { u"„", u"&ldquo;" },
+        { u"\"", u"&rdquo;" },
+        { u"è", u"&egrave;" },
+        { u"é", u"&eacute;" },
     };
     QString out = text;
     for (const auto &[search, replacement] : kReplacements)
@@ -81,6 +103,8 @@ TkolMemo::TkolMemo(QWidget *parent)
     // The font follows the parent's (the memo's own Courier New is overridden by the parent's font).
     fTachoChar = QStringLiteral("*");
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A long log would otherwise keep every appended line a second time in the undo history.
+    setUndoRedoEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SetPrintTabsX(QStringLiteral("40;20;"), QStringLiteral("L;R;"));
@@ -89,8 +113,8 @@ TkolMemo::TkolMemo(QWidget *parent)
     fPopupMenu->setObjectName(QStringLiteral("fPopupMenu"));
     fTabsGesamtWeite = 80;
 
-    QAction *markAll = ErzeugePUEintrag(QStringLiteral("Alles Markieren"), QStringLiteral("Strg+A"),
-                                          [this] { selectAll(); });
+    QAction *markAll = ErzeugePUEintrag(
+        QStringLiteral("Alles Markieren"), QStringLiteral("Strg+A"), [this] { selectAll(); });
     markAll->setObjectName(QStringLiteral("pu_AllesMarkieren"));
     QAction *copyAll = ErzeugePUEintrag(QStringLiteral("Alles ins Clipboard"), QString(), [this] {
         CopyTextToClipboard(LinesAsClipboardText(Lines()));
@@ -98,8 +122,9 @@ TkolMemo::TkolMemo(QWidget *parent)
     });
     copyAll->setObjectName(QStringLiteral("pu_AllesInsClipboard"));
     if (IsDeveloperMachine()) {
-        ErzeugePUEintrag(QStringLiteral("Zeilen Sortieren"), QString(), [this] { SortStrings(); })
-            ->setObjectName(QStringLiteral("pu_ZeilenSortieren"));
+        ErzeugePUEintrag(QStringLiteral("Zeilen Sortieren"), QString(), [this] {
+            SortStrings();
+        })->setObjectName(QStringLiteral("pu_ZeilenSortieren"));
         ErzeugePUEintrag(QStringLiteral("Alles im HTML-Format ins Clipboard"), QString(), [this] {
             CopyTextToClipboard(LinesAsClipboardText(fHTML));
         })->setObjectName(QStringLiteral("pu_HTMLInsClipboard"));
@@ -117,8 +142,8 @@ TkolMemo::~TkolMemo()
     fMorvan.clear();
 }
 
-QAction *TkolMemo::ErzeugePUEintrag(const QString &aCaption, const QString &aShortCut,
-                                    std::function<void()> aOnClick)
+QAction *TkolMemo::ErzeugePUEintrag(
+    const QString &aCaption, const QString &aShortCut, std::function<void()> aOnClick)
 {
     auto *item = new QAction(aCaption, fPopupMenu);
     item->setShortcut(ShortCutOf(aShortCut));
@@ -281,7 +306,8 @@ void TkolMemo::Nachsilbe(const QString &aNachsilbe)
 
 void TkolMemo::AddIfNotExists(const QString &s)
 {
-    if (!Lines().contains(s))
+    // Looked up as the memo's line list does it: letter case ignored.
+    if (!Lines().contains(s, Qt::CaseInsensitive))
         AppendLine(s);
 }
 
@@ -349,7 +375,8 @@ void TkolMemo::TachoSkip()
         AppendLine(fTachoChar);
 }
 
-void TkolMemo::TachoStop() {}
+void TkolMemo::TachoStop()
+{ }
 
 void TkolMemo::RotorStart()
 {
@@ -365,7 +392,7 @@ void TkolMemo::RotorSkip()
     }
     if (FkolSilent)
         return;
-    static const char16_t *const kMarks[] = {u"|", u"/", u"-", u"\\"};
+    static const char16_t *const kMarks[] = { u"|", u"/", u"-", u"\\" };
     fRotorSchritt = (fRotorSchritt + 1) % 4;
     ReplaceLastLine(QString::fromUtf16(kMarks[fRotorSchritt]));
 }
@@ -445,7 +472,7 @@ void TkolMemo::PrintlnXInt6(const QString &s, int i)
 
 void TkolMemo::PrintlnXFloat84(const QString &s, double r)
 {
-    PrintlnX(s + kSemicolon + Format(QStringLiteral("%8.4n"), {r}) + kSemicolon);
+    PrintlnX(s + kSemicolon + Format(QStringLiteral("%8.4n"), { r }) + kSemicolon);
 }
 
 void TkolMemo::PrintlnXMemoAsString(const QString &text)
@@ -505,7 +532,7 @@ void TkolMemo::SortStrings()
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(lines.begin(), lines.end(),
-                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
     SetLines(lines);
@@ -553,7 +580,7 @@ QString TkolMemo::kolSaveToEigeneDateieDir()
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EFCreateError(
-            Format(QStringLiteral("Datei %s kann nicht erstellt werden. %s"), {name, file.errorString()}));
+            Format(QStringLiteral("Datei %s kann nicht erstellt werden. %s"), { name, file.errorString() }));
 #ifdef Q_OS_WIN
     const QString lineEnd = QStringLiteral("\r\n");
 #else
@@ -564,7 +591,8 @@ QString TkolMemo::kolSaveToEigeneDateieDir()
         text += line + lineEnd;
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush())
-        throw EWriteError(Format(QStringLiteral("Fehler beim Schreiben der Datei %s. %s"), {name, file.errorString()}));
+        throw EWriteError(
+            Format(QStringLiteral("Fehler beim Schreiben der Datei %s. %s"), { name, file.errorString() }));
     return name;
 }
 
@@ -584,7 +612,7 @@ void RegisterMemoRow()
         memo->SetLines(LoadNumberedLines(ini, section, memo->objectName()));
     };
     // The same keys as the plain memo row, written once.
-    row.replaces = {QStringLiteral("QPlainTextEdit")};
+    row.replaces = { QStringLiteral("QPlainTextEdit") };
     row.containsParts = true;
     RegisterParameterRow(row);
 }

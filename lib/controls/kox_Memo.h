@@ -29,8 +29,14 @@ public:
     explicit TkolMemo(QWidget *parent = nullptr);
     ~TkolMemo() override;
 
-    bool kolSilent() const { return FkolSilent; }
-    void SetkolSilent(bool value) { FkolSilent = value; }
+    bool kolSilent() const
+    {
+        return FkolSilent;
+    }
+    void SetkolSilent(bool value)
+    {
+        FkolSilent = value;
+    }
 
     // ---- Lines
     QStringList Lines() const;
@@ -78,13 +84,34 @@ public:
     void PrintlnXMemoAsString(const QString &s);
     void Println(const QString &s);
 
-    int TabsAnz() const { return fTabsAnz; }
-    int TabsGesamtWeite() const { return fTabsGesamtWeite; }
-    const QString &TabsXWeite() const { return fTabsXWeite; }
-    const QString &TabsXAusrichtung() const { return fTabsXAusrichtung; }
-    const QStringList &HTML() const { return fHTML; }
-    const QStringList &Morvan() const { return fMorvan; }
-    const QString &TachoChar() const { return fTachoChar; }
+    int TabsAnz() const
+    {
+        return fTabsAnz;
+    }
+    int TabsGesamtWeite() const
+    {
+        return fTabsGesamtWeite;
+    }
+    const QString &TabsXWeite() const
+    {
+        return fTabsXWeite;
+    }
+    const QString &TabsXAusrichtung() const
+    {
+        return fTabsXAusrichtung;
+    }
+    const QStringList &HTML() const
+    {
+        return fHTML;
+    }
+    const QStringList &Morvan() const
+    {
+        return fMorvan;
+    }
+    const QString &TachoChar() const
+    {
+        return fTachoChar;
+    }
 
     // ---- Other
     // Unless silent: empties the memo and both shadow lists.
@@ -98,8 +125,12 @@ public:
     // Returns the file written; raises EFCreateError when it cannot be written.
     QString kolSaveToEigeneDateieDir();
     // Appends a context-menu item; the short cut is read from a text such as "Strg+A" or "Ctrl+A".
-    QAction *ErzeugePUEintrag(const QString &aCaption, const QString &aShortCut, std::function<void()> aOnClick);
-    QMenu *PopupMenu() const { return fPopupMenu; }
+    QAction *ErzeugePUEintrag(
+        const QString &aCaption, const QString &aShortCut, std::function<void()> aOnClick);
+    QMenu *PopupMenu() const
+    {
+        return fPopupMenu;
+    }
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 static void initButtonEditResources()
 {
@@ -53,7 +54,8 @@ public:
     QSize sizeHint() const override
     {
         const QList<QPixmap> &images = m_edit->Images();
-        const QSize image = images.isEmpty() ? QSize(16, 16) : images.first().deviceIndependentSize().toSize();
+        const QSize image
+            = images.isEmpty() ? QSize(16, 16) : images.first().deviceIndependentSize().toSize();
         return QSize(image.width() + 6, image.height() + 4);
     }
 

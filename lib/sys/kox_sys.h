@@ -40,8 +40,10 @@ void InitializeKoxSys();
 
 // Appends every normal file below folder to list: sub-folders first (depth first), then the folder's
 // own files. Hidden entries, everything that is not a regular file or folder, and ".svn" folders are
-// left out; no folder is entered twice.
-void DateienRekursivToItems(const QString &folder, const QString &mask, QStringList *list, bool clear);
+// left out; no folder is entered twice. A folder that exists but cannot be opened (no permission) is
+// appended, in its folder form ending with the separator, to unreadableFolders when that is given.
+void DateienRekursivToItems(const QString &folder, const QString &mask, QStringList *list, bool clear,
+                            QStringList *unreadableFolders = nullptr);
 // Modification time in the 2-second DOS form of the local time; 0 when it cannot be read.
 TDateTime FileDateTime(const QString &path);
 

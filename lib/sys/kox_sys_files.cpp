@@ -161,10 +161,11 @@ bool readableByUs(const QByteArray &path, const struct stat &st)
 class DirectoryWalker
 {
 public:
-    DirectoryWalker(const QString &mask, QStringList &list)
+    DirectoryWalker(const QString &mask, QStringList &list, QStringList *unreadable)
         : m_mask(EncodePath(mask))
         , m_matchAll(mask == QLatin1String("*.*") || mask == QLatin1String("*"))
         , m_list(list)
+        , m_unreadable(unreadable)
     { }
 
     void Walk(const QByteArray &baseBytes, const QString &base)
@@ -172,8 +173,12 @@ public:
         if (baseBytes.isEmpty())
             return;
         const int fd = ::open(baseBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            // A folder that is there but closed to us would otherwise vanish from the run unnoticed.
+            if (m_unreadable && errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
+                m_unreadable->append(base);
             return;
+        }
         struct stat st;
         if (::fstat(fd, &st) != 0 || !m_visited.insert({ st.st_dev, st.st_ino }).second) {
             ::close(fd); // a folder already entered (a link cycle or a second link to it)
@@ -228,6 +233,7 @@ private:
     QByteArray m_mask;
     bool m_matchAll;
     QStringList &m_list;
+    QStringList *m_unreadable;
     std::set<std::pair<dev_t, ino_t>> m_visited;
 };
 
@@ -307,7 +313,8 @@ bool FileExists(const QString &path)
 
 } // namespace detail
 
-void DateienRekursivToItems(const QString &folder, const QString &mask, QStringList *list, bool clear)
+void DateienRekursivToItems(
+    const QString &folder, const QString &mask, QStringList *list, bool clear, QStringList *unreadableFolders)
 {
     if (!list)
         InternalError(
@@ -315,7 +322,7 @@ void DateienRekursivToItems(const QString &folder, const QString &mask, QStringL
     if (clear)
         list->clear();
     const QString base = IncludeBackslash(folder);
-    DirectoryWalker walker(mask, *list);
+    DirectoryWalker walker(mask, *list, unreadableFolders);
     walker.Walk(EncodePath(base), base);
 }
 
@@ -554,8 +561,10 @@ bool FileExists(const QString &path)
 
 } // namespace detail
 
-void DateienRekursivToItems(const QString &folder, const QString &mask, QStringList *list, bool clear)
+void DateienRekursivToItems(
+    const QString &folder, const QString &mask, QStringList *list, bool clear, QStringList *unreadableFolders)
 {
+    Q_UNUSED(unreadableFolders);
     if (!list)
         InternalError(
             QStringLiteral("kol_sys"), QStringLiteral("DateienRekursivToItems SL nicht zugewiesen."));

@@ -42,7 +42,8 @@ TDateTime fromQDate(const QDate &date)
 // Moves the library's today as the command-line switch does.
 void setHeute(const QDate &date)
 {
-    SetCommandLineParameters(QStringList{QStringLiteral("/Systemdatum=") + date.toString(QStringLiteral("dd.MM.yyyy"))});
+    SetCommandLineParameters(
+        QStringList { QStringLiteral("/Systemdatum=") + date.toString(QStringLiteral("dd.MM.yyyy")) });
     InitializeKoxDate();
 }
 
@@ -53,8 +54,8 @@ QPushButton *button(TkolDatumButton &db, const char *name)
 
 // Runs the free-range dialog that the action opens, letting drive fill and confirm or cancel it. A dialog
 // that is still open afterwards is cancelled, so the test never hangs; stillOpen reports it.
-void withRangeDialog(const std::function<void(TkoxEingabeVonBis *)> &drive, const std::function<void()> &action,
-                     bool *stillOpen = nullptr)
+void withRangeDialog(const std::function<void(TkoxEingabeVonBis *)> &drive,
+    const std::function<void()> &action, bool *stillOpen = nullptr)
 {
     QTimer::singleShot(0, [&] {
         TkoxEingabeVonBis *dialog = TkoxEingabeVonBis::Instance();
@@ -151,104 +152,144 @@ private slots:
 
         const QDate apr15(2016, 4, 15);
         const QDate none;
-        QTest::newRow("0 no period") << apr15 << koldbm_Nop << none << apr15 << none << none << "Alles" << ""
+        QTest::newRow("0 no period") << apr15 << koldbm_Nop << none << apr15 << none << none << "Alles"
+                                     << ""
                                      << "" << false;
-        QTest::newRow("1 day") << apr15 << koldbm_Tag << QDate(2016, 4, 4) << QDate(2016, 4, 4) << QDate(2016, 4, 4)
-                               << QDate(2016, 4, 4) << "04.04.2016" << "04.04.2016" << "am 04.04.2016" << true;
-        QTest::newRow("2 week from Wednesday") << apr15 << koldbm_Woche << QDate(2016, 4, 6) << QDate(2016, 4, 6)
-                                               << QDate(2016, 4, 4) << QDate(2016, 4, 10) << "14.KW 2016"
-                                               << "14. Kalenderwoche 2016"
-                                               << "in der Woche 14. Kalenderwoche 2016" << true;
-        QTest::newRow("2 week across the year") << apr15 << koldbm_Woche << QDate(2016, 1, 1) << QDate(2016, 1, 1)
-                                                << QDate(2015, 12, 28) << QDate(2016, 1, 3) << "53.KW 2016"
-                                                << "53. Kalenderwoche 2016"
-                                                << "in der Woche 53. Kalenderwoche 2016" << true;
-        QTest::newRow("3 month on today") << apr15 << koldbm_Monat << none << apr15 << QDate(2016, 4, 1)
-                                          << QDate(2016, 4, 30) << "04/2016" << "April 2016"
-                                          << "im Monat April 2016" << true;
+        QTest::newRow("1 day") << apr15 << koldbm_Tag << QDate(2016, 4, 4) << QDate(2016, 4, 4)
+                               << QDate(2016, 4, 4) << QDate(2016, 4, 4) << "04.04.2016"
+                               << "04.04.2016"
+                               << "am 04.04.2016" << true;
+        QTest::newRow("2 week from Wednesday")
+            << apr15 << koldbm_Woche << QDate(2016, 4, 6) << QDate(2016, 4, 6) << QDate(2016, 4, 4)
+            << QDate(2016, 4, 10) << "14.KW 2016"
+            << "14. Kalenderwoche 2016"
+            << "in der Woche 14. Kalenderwoche 2016" << true;
+        QTest::newRow("2 week across the year")
+            << apr15 << koldbm_Woche << QDate(2016, 1, 1) << QDate(2016, 1, 1) << QDate(2015, 12, 28)
+            << QDate(2016, 1, 3) << "53.KW 2016"
+            << "53. Kalenderwoche 2016"
+            << "in der Woche 53. Kalenderwoche 2016" << true;
+        QTest::newRow("3 month on today")
+            << apr15 << koldbm_Monat << none << apr15 << QDate(2016, 4, 1) << QDate(2016, 4, 30) << "04/2016"
+            << "April 2016"
+            << "im Monat April 2016" << true;
         QTest::newRow("3 month February of a leap year")
             << apr15 << koldbm_Monat << QDate(2016, 2, 10) << QDate(2016, 2, 10) << QDate(2016, 2, 1)
-            << QDate(2016, 2, 29) << "02/2016" << "Februar 2016" << "im Monat Februar 2016" << true;
+            << QDate(2016, 2, 29) << "02/2016"
+            << "Februar 2016"
+            << "im Monat Februar 2016" << true;
         QTest::newRow("4 quarter") << apr15 << koldbm_Quartal << QDate(2016, 5, 15) << QDate(2016, 5, 15)
-                                   << QDate(2016, 4, 1) << QDate(2016, 6, 30) << "II/2016" << "II.Quartal 2016"
+                                   << QDate(2016, 4, 1) << QDate(2016, 6, 30) << "II/2016"
+                                   << "II.Quartal 2016"
                                    << " im II.Quartal 2016" << true;
         QTest::newRow("4 last quarter") << apr15 << koldbm_Quartal << QDate(2016, 10, 1) << QDate(2016, 10, 1)
                                         << QDate(2016, 10, 1) << QDate(2016, 12, 31) << "IV/2016"
-                                        << "IV.Quartal 2016" << " im IV.Quartal 2016" << true;
+                                        << "IV.Quartal 2016"
+                                        << " im IV.Quartal 2016" << true;
         QTest::newRow("5 first half-year") << apr15 << koldbm_Halbjahr << none << apr15 << QDate(2016, 1, 1)
-                                           << QDate(2016, 6, 30) << "1.HJ 2016" << "1. Halbjahr 2016"
+                                           << QDate(2016, 6, 30) << "1.HJ 2016"
+                                           << "1. Halbjahr 2016"
                                            << " im 1. Halbjahr 2016" << true;
-        QTest::newRow("5 second half-year") << apr15 << koldbm_Halbjahr << QDate(2016, 10, 1) << QDate(2016, 10, 1)
-                                            << QDate(2016, 7, 1) << QDate(2016, 12, 31) << "2.HJ 2016"
-                                            << "2. Halbjahr 2016" << " im 2. Halbjahr 2016" << true;
-        QTest::newRow("6 year") << apr15 << koldbm_Jahr << none << apr15 << QDate(2016, 1, 1) << QDate(2016, 12, 31)
-                                << "2016" << "Jahr 2016" << "im Jahr 2016" << true;
+        QTest::newRow("5 second half-year")
+            << apr15 << koldbm_Halbjahr << QDate(2016, 10, 1) << QDate(2016, 10, 1) << QDate(2016, 7, 1)
+            << QDate(2016, 12, 31) << "2.HJ 2016"
+            << "2. Halbjahr 2016"
+            << " im 2. Halbjahr 2016" << true;
+        QTest::newRow("6 year") << apr15 << koldbm_Jahr << none << apr15 << QDate(2016, 1, 1)
+                                << QDate(2016, 12, 31) << "2016"
+                                << "Jahr 2016"
+                                << "im Jahr 2016" << true;
         QTest::newRow("7 kindergarten year before August")
-            << apr15 << koldbm_KitaJahr << none << apr15 << QDate(2015, 8, 1) << QDate(2016, 7, 31) << "2015/2016"
-            << "Kindergartenjahr 2015/2016" << "im Kindergartenjahr 2015/2016" << true;
+            << apr15 << koldbm_KitaJahr << none << apr15 << QDate(2015, 8, 1) << QDate(2016, 7, 31)
+            << "2015/2016"
+            << "Kindergartenjahr 2015/2016"
+            << "im Kindergartenjahr 2015/2016" << true;
         QTest::newRow("7 kindergarten year from 1 August")
             << apr15 << koldbm_KitaJahr << QDate(2016, 8, 1) << QDate(2016, 8, 1) << QDate(2016, 8, 1)
-            << QDate(2017, 7, 31) << "2016/2017" << "Kindergartenjahr 2016/2017" << "im Kindergartenjahr 2016/2017"
-            << true;
+            << QDate(2017, 7, 31) << "2016/2017"
+            << "Kindergartenjahr 2016/2017"
+            << "im Kindergartenjahr 2016/2017" << true;
         QTest::newRow("8 twelve months on 15 April 2016")
-            << apr15 << koldbm_12Monate << none << QDate(2015, 5, 1) << QDate(2015, 5, 1) << QDate(2016, 4, 30)
-            << "05/2015-04/2016" << "05/2015 - 04/2016" << "im Zeitraum 05/2015 - 04/2016" << true;
+            << apr15 << koldbm_12Monate << none << QDate(2015, 5, 1) << QDate(2015, 5, 1)
+            << QDate(2016, 4, 30) << "05/2015-04/2016"
+            << "05/2015 - 04/2016"
+            << "im Zeitraum 05/2015 - 04/2016" << true;
         QTest::newRow("9 thirteen months") << apr15 << koldbm_13Monate << none << QDate(2015, 4, 1)
                                            << QDate(2015, 4, 1) << QDate(2016, 4, 30) << "04/2015-04/2016"
-                                           << "04/2015 - 04/2016" << "im Zeitraum 04/2015 - 04/2016" << true;
+                                           << "04/2015 - 04/2016"
+                                           << "im Zeitraum 04/2015 - 04/2016" << true;
         QTest::newRow("10 kindergarten half-year in September")
             << apr15 << koldbm_KitaHalbJahr << QDate(2016, 9, 15) << QDate(2016, 9, 15) << QDate(2016, 8, 1)
-            << QDate(2016, 12, 31) << "08/2016 - 12/2016" << "Kindergartenhalbjahr 08/2016 - 12/2016"
+            << QDate(2016, 12, 31) << "08/2016 - 12/2016"
+            << "Kindergartenhalbjahr 08/2016 - 12/2016"
             << "im Kindergartenhalbjahr 08/2016 - 12/2016" << true;
         QTest::newRow("10 kindergarten half-year in April")
             << apr15 << koldbm_KitaHalbJahr << none << apr15 << QDate(2016, 1, 1) << QDate(2016, 7, 31)
-            << "01/2016 - 07/2016" << "Kindergartenhalbjahr 01/2016 - 07/2016"
+            << "01/2016 - 07/2016"
+            << "Kindergartenhalbjahr 01/2016 - 07/2016"
             << "im Kindergartenhalbjahr 01/2016 - 07/2016" << true;
         QTest::newRow("12 seven days on 4 April 2016, the date ignored")
-            << QDate(2016, 4, 4) << koldbm_Next7days << QDate(2020, 1, 1) << QDate(2016, 4, 4) << QDate(2016, 4, 4)
-            << QDate(2016, 4, 11) << "7 Tage ab heute " << "7 Tage ab heute" << "7 Tage ab heute " << false;
+            << QDate(2016, 4, 4) << koldbm_Next7days << QDate(2020, 1, 1) << QDate(2016, 4, 4)
+            << QDate(2016, 4, 4) << QDate(2016, 4, 11) << "7 Tage ab heute "
+            << "7 Tage ab heute"
+            << "7 Tage ab heute " << false;
         QTest::newRow("13 one month") << apr15 << koldbm_Next1Month << QDate(2016, 1, 1) << apr15 << apr15
-                                      << QDate(2016, 5, 15) << "1 Monat ab heute" << "1 Monat ab heute"
+                                      << QDate(2016, 5, 15) << "1 Monat ab heute"
+                                      << "1 Monat ab heute"
                                       << "1 Monat ab heute" << false;
         QTest::newRow("13 one month from 31 January clips")
             << QDate(2016, 1, 31) << koldbm_Next1Month << none << QDate(2016, 1, 31) << QDate(2016, 1, 31)
-            << QDate(2016, 2, 29) << "1 Monat ab heute" << "1 Monat ab heute" << "1 Monat ab heute" << false;
-        QTest::newRow("14 two months") << apr15 << koldbm_Next2Month << none << apr15 << apr15 << QDate(2016, 6, 15)
-                                       << "2 Monate ab heute" << "2 Monate ab heute" << "2 Monate ab heute" << false;
+            << QDate(2016, 2, 29) << "1 Monat ab heute"
+            << "1 Monat ab heute"
+            << "1 Monat ab heute" << false;
+        QTest::newRow("14 two months") << apr15 << koldbm_Next2Month << none << apr15 << apr15
+                                       << QDate(2016, 6, 15) << "2 Monate ab heute"
+                                       << "2 Monate ab heute"
+                                       << "2 Monate ab heute" << false;
         QTest::newRow("15 three months") << apr15 << koldbm_Next3Month << none << apr15 << apr15
-                                         << QDate(2016, 7, 15) << "3 Monate ab heute" << "3 Monate ab heute"
+                                         << QDate(2016, 7, 15) << "3 Monate ab heute"
+                                         << "3 Monate ab heute"
                                          << "3 Monate ab heute" << false;
-        QTest::newRow("16 six months") << apr15 << koldbm_Next6Month << none << apr15 << apr15 << QDate(2016, 10, 15)
-                                       << "6 Monate ab heute" << "6 Monate ab heute" << "6 Monate ab heute" << false;
+        QTest::newRow("16 six months") << apr15 << koldbm_Next6Month << none << apr15 << apr15
+                                       << QDate(2016, 10, 15) << "6 Monate ab heute"
+                                       << "6 Monate ab heute"
+                                       << "6 Monate ab heute" << false;
         QTest::newRow("17 twelve months") << apr15 << koldbm_Next12Month << none << apr15 << apr15
-                                          << QDate(2017, 4, 15) << "12 Monate ab heute" << "12 Monate ab heute"
+                                          << QDate(2017, 4, 15) << "12 Monate ab heute"
+                                          << "12 Monate ab heute"
                                           << "12 Monate ab heute" << false;
         QTest::newRow("18 thirteen months") << apr15 << koldbm_Next13Month << none << apr15 << apr15
-                                            << QDate(2017, 5, 15) << "13 Monate ab heute" << "13 Monate ab heute"
+                                            << QDate(2017, 5, 15) << "13 Monate ab heute"
+                                            << "13 Monate ab heute"
                                             << "13 Monate ab heute" << false;
         QTest::newRow("19 on 1 April 2016 starts in March")
             << apr15 << koldbm_02terbis01ter << QDate(2016, 4, 1) << QDate(2016, 4, 1) << QDate(2016, 3, 2)
-            << QDate(2016, 4, 1) << "02.03.2016-01.04.2016" << "02.04.2016 - 01.05.2016"
+            << QDate(2016, 4, 1) << "02.03.2016-01.04.2016"
+            << "02.04.2016 - 01.05.2016"
             << "im Zeitraum 02.04.2016-01.05.2016" << true;
-        QTest::newRow("19 on 2 April 2016") << apr15 << koldbm_02terbis01ter << QDate(2016, 4, 2) << QDate(2016, 4, 2)
-                                            << QDate(2016, 4, 2) << QDate(2016, 5, 1) << "02.04.2016-01.05.2016"
-                                            << "02.04.2016 - 01.05.2016" << "im Zeitraum 02.04.2016-01.05.2016"
-                                            << true;
+        QTest::newRow("19 on 2 April 2016")
+            << apr15 << koldbm_02terbis01ter << QDate(2016, 4, 2) << QDate(2016, 4, 2) << QDate(2016, 4, 2)
+            << QDate(2016, 5, 1) << "02.04.2016-01.05.2016"
+            << "02.04.2016 - 01.05.2016"
+            << "im Zeitraum 02.04.2016-01.05.2016" << true;
         QTest::newRow("19 in January starts in December")
             << apr15 << koldbm_02terbis01ter << QDate(2016, 1, 1) << QDate(2016, 1, 1) << QDate(2015, 12, 2)
-            << QDate(2016, 1, 1) << "02.12.2015-01.01.2016" << "02.01.2016 - 01.02.2016"
+            << QDate(2016, 1, 1) << "02.12.2015-01.01.2016"
+            << "02.01.2016 - 01.02.2016"
             << "im Zeitraum 02.01.2016-01.02.2016" << true;
         QTest::newRow("20 on 14 April 2016 starts in March")
             << apr15 << koldbm_15terbis14ter << QDate(2016, 4, 14) << QDate(2016, 4, 14) << QDate(2016, 3, 15)
-            << QDate(2016, 4, 14) << "15.03.2016-14.04.2016" << "15.04.2016 - 14.05.2016"
+            << QDate(2016, 4, 14) << "15.03.2016-14.04.2016"
+            << "15.04.2016 - 14.05.2016"
             << "im Zeitraum 15.04.2016-14.05.2016" << true;
         QTest::newRow("20 on 15 April 2016") << apr15 << koldbm_15terbis14ter << none << apr15 << apr15
                                              << QDate(2016, 5, 14) << "15.04.2016-14.05.2016"
-                                             << "15.04.2016 - 14.05.2016" << "im Zeitraum 15.04.2016-14.05.2016"
-                                             << true;
+                                             << "15.04.2016 - 14.05.2016"
+                                             << "im Zeitraum 15.04.2016-14.05.2016" << true;
         QTest::newRow("20 on 15 January 2016 ends in February")
             << apr15 << koldbm_15terbis14ter << QDate(2016, 1, 31) << QDate(2016, 1, 31) << QDate(2016, 1, 15)
-            << QDate(2016, 2, 14) << "15.01.2016-14.02.2016" << "15.01.2016 - 14.02.2016"
+            << QDate(2016, 2, 14) << "15.01.2016-14.02.2016"
+            << "15.01.2016 - 14.02.2016"
             << "im Zeitraum 15.01.2016-14.02.2016" << true;
     }
 
@@ -301,38 +342,43 @@ private slots:
         QTest::newRow("month from 31 January clips to 29 February")
             << koldbm_Monat << QDate(2016, 1, 31) << 1 << QDate(2016, 2, 29) << QDate(2016, 2, 1)
             << QDate(2016, 2, 29);
-        QTest::newRow("month back from 31 March") << koldbm_Monat << QDate(2016, 3, 31) << -1 << QDate(2016, 2, 29)
-                                                  << QDate(2016, 2, 1) << QDate(2016, 2, 29);
+        QTest::newRow("month back from 31 March")
+            << koldbm_Monat << QDate(2016, 3, 31) << -1 << QDate(2016, 2, 29) << QDate(2016, 2, 1)
+            << QDate(2016, 2, 29);
         QTest::newRow("quarter forward") << koldbm_Quartal << QDate(2016, 4, 15) << 1 << QDate(2016, 7, 15)
                                          << QDate(2016, 7, 1) << QDate(2016, 9, 30);
-        QTest::newRow("half-year back into last year") << koldbm_Halbjahr << QDate(2016, 4, 15) << -1
-                                                       << QDate(2015, 10, 15) << QDate(2015, 7, 1)
-                                                       << QDate(2015, 12, 31);
-        QTest::newRow("year forward from 29 February") << koldbm_Jahr << QDate(2016, 2, 29) << 1
-                                                       << QDate(2017, 2, 28) << QDate(2017, 1, 1)
-                                                       << QDate(2017, 12, 31);
-        QTest::newRow("kindergarten year forward") << koldbm_KitaJahr << QDate(2016, 4, 15) << 1
-                                                   << QDate(2017, 4, 15) << QDate(2016, 8, 1) << QDate(2017, 7, 31);
+        QTest::newRow("half-year back into last year")
+            << koldbm_Halbjahr << QDate(2016, 4, 15) << -1 << QDate(2015, 10, 15) << QDate(2015, 7, 1)
+            << QDate(2015, 12, 31);
+        QTest::newRow("year forward from 29 February")
+            << koldbm_Jahr << QDate(2016, 2, 29) << 1 << QDate(2017, 2, 28) << QDate(2017, 1, 1)
+            << QDate(2017, 12, 31);
+        QTest::newRow("kindergarten year forward")
+            << koldbm_KitaJahr << QDate(2016, 4, 15) << 1 << QDate(2017, 4, 15) << QDate(2016, 8, 1)
+            << QDate(2017, 7, 31);
         // The 12 and 13 months move by a whole period in both directions.
-        QTest::newRow("twelve months forward") << koldbm_12Monate << QDate(2016, 4, 15) << 1 << QDate(2016, 5, 1)
-                                               << QDate(2016, 5, 1) << QDate(2017, 4, 30);
-        QTest::newRow("twelve months back") << koldbm_12Monate << QDate(2016, 4, 15) << -1 << QDate(2014, 5, 1)
-                                            << QDate(2014, 5, 1) << QDate(2015, 4, 30);
-        QTest::newRow("thirteen months forward") << koldbm_13Monate << QDate(2016, 4, 15) << 1 << QDate(2016, 5, 1)
-                                                 << QDate(2016, 5, 1) << QDate(2017, 5, 31);
-        QTest::newRow("thirteen months back") << koldbm_13Monate << QDate(2016, 4, 15) << -1 << QDate(2014, 3, 1)
-                                              << QDate(2014, 3, 1) << QDate(2015, 3, 31);
+        QTest::newRow("twelve months forward")
+            << koldbm_12Monate << QDate(2016, 4, 15) << 1 << QDate(2016, 5, 1) << QDate(2016, 5, 1)
+            << QDate(2017, 4, 30);
+        QTest::newRow("twelve months back") << koldbm_12Monate << QDate(2016, 4, 15) << -1
+                                            << QDate(2014, 5, 1) << QDate(2014, 5, 1) << QDate(2015, 4, 30);
+        QTest::newRow("thirteen months forward")
+            << koldbm_13Monate << QDate(2016, 4, 15) << 1 << QDate(2016, 5, 1) << QDate(2016, 5, 1)
+            << QDate(2017, 5, 31);
+        QTest::newRow("thirteen months back") << koldbm_13Monate << QDate(2016, 4, 15) << -1
+                                              << QDate(2014, 3, 1) << QDate(2014, 3, 1) << QDate(2015, 3, 31);
         QTest::newRow("kindergarten half-year September to January")
-            << koldbm_KitaHalbJahr << QDate(2016, 9, 15) << 1 << QDate() << QDate(2017, 1, 1) << QDate(2017, 7, 31);
+            << koldbm_KitaHalbJahr << QDate(2016, 9, 15) << 1 << QDate() << QDate(2017, 1, 1)
+            << QDate(2017, 7, 31);
         QTest::newRow("kindergarten half-year January back to August")
             << koldbm_KitaHalbJahr << QDate(2017, 1, 10) << -1 << QDate() << QDate(2016, 8, 1)
             << QDate(2016, 12, 31);
-        QTest::newRow("2nd to 1st forward") << koldbm_02terbis01ter << QDate(2016, 4, 1) << 1 << QDate(2016, 5, 1)
-                                            << QDate(2016, 4, 2) << QDate(2016, 5, 1);
+        QTest::newRow("2nd to 1st forward") << koldbm_02terbis01ter << QDate(2016, 4, 1) << 1
+                                            << QDate(2016, 5, 1) << QDate(2016, 4, 2) << QDate(2016, 5, 1);
         QTest::newRow("15th to 14th back") << koldbm_15terbis14ter << QDate(2016, 4, 14) << -1
                                            << QDate(2016, 3, 14) << QDate(2016, 2, 15) << QDate(2016, 3, 14);
-        QTest::newRow("no period stays") << koldbm_Nop << QDate(2016, 4, 15) << 1 << QDate(2016, 4, 15) << QDate()
-                                         << QDate();
+        QTest::newRow("no period stays")
+            << koldbm_Nop << QDate(2016, 4, 15) << 1 << QDate(2016, 4, 15) << QDate() << QDate();
         QTest::newRow("seven days stay") << koldbm_Next7days << QDate(2016, 4, 15) << -1 << QDate(2016, 4, 15)
                                          << QDate(2016, 4, 15) << QDate(2016, 4, 22);
         QTest::newRow("six months stay") << koldbm_Next6Month << QDate(2016, 4, 15) << 1 << QDate(2016, 4, 15)
@@ -394,7 +440,7 @@ private slots:
     void menuItemsInOrder()
     {
         TkolDatumButton db;
-        const QStringList expected{
+        const QStringList expected {
             QStringLiteral("ohne Zeitraum"),
             QStringLiteral("Zeitraum ein Jahr"),
             QStringLiteral("Zeitraum ein halbes Jahr"),
@@ -423,12 +469,11 @@ private slots:
         QCOMPARE(captions, expected);
 
         // Each item sets its kind.
-        const TkolDatumButtonModus kinds[] = {koldbm_Nop, koldbm_Jahr, koldbm_Halbjahr, koldbm_Quartal,
-                                              koldbm_Monat, koldbm_02terbis01ter, koldbm_15terbis14ter,
-                                              koldbm_Woche, koldbm_Tag, koldbm_KitaHalbJahr, koldbm_KitaJahr,
-                                              koldbm_12Monate, koldbm_13Monate, koldbm_Next7days,
-                                              koldbm_Next1Month, koldbm_Next2Month, koldbm_Next3Month,
-                                              koldbm_Next6Month, koldbm_Next12Month, koldbm_Next13Month};
+        const TkolDatumButtonModus kinds[]
+            = { koldbm_Nop, koldbm_Jahr, koldbm_Halbjahr, koldbm_Quartal, koldbm_Monat, koldbm_02terbis01ter,
+                  koldbm_15terbis14ter, koldbm_Woche, koldbm_Tag, koldbm_KitaHalbJahr, koldbm_KitaJahr,
+                  koldbm_12Monate, koldbm_13Monate, koldbm_Next7days, koldbm_Next1Month, koldbm_Next2Month,
+                  koldbm_Next3Month, koldbm_Next6Month, koldbm_Next12Month, koldbm_Next13Month };
         const QList<QAction *> items = db.PopupMenu()->actions();
         for (int i = 0; i < int(std::size(kinds)); ++i) {
             items.at(i)->trigger();
@@ -517,17 +562,17 @@ private slots:
         QTest::addColumn<QList<int>>("enabled");
         QTest::addColumn<QList<int>>("disabled");
         QTest::newRow("month, without the kinds from today")
-            << koldbm_Monat << false << QList<int>{4, 5, 6, 7, 8, 9, 10, 11}
-            << QList<int>{0, 1, 2, 12, 13, 14, 15, 16, 17, 18};
+            << koldbm_Monat << false << QList<int> { 4, 5, 6, 7, 8, 9, 10, 11 }
+            << QList<int> { 0, 1, 2, 12, 13, 14, 15, 16, 17, 18 };
         QTest::newRow("month, with the kinds from today")
-            << koldbm_Monat << true << QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}
-            << QList<int>{0, 1, 2};
-        QTest::newRow("year") << koldbm_Jahr << true << QList<int>{6, 7, 8, 9, 10, 11, 12, 18}
-                              << QList<int>{0, 1, 2, 4, 5};
-        QTest::newRow("day enables all but no period") << koldbm_Tag << true
-                                                       << QList<int>{1, 2, 4, 5, 11, 12, 18} << QList<int>{0};
-        QTest::newRow("free range") << koldbm_FreierZeitraum << false << QList<int>{11}
-                                    << QList<int>{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 12, 18};
+            << koldbm_Monat << true << QList<int> { 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 }
+            << QList<int> { 0, 1, 2 };
+        QTest::newRow("year") << koldbm_Jahr << true << QList<int> { 6, 7, 8, 9, 10, 11, 12, 18 }
+                              << QList<int> { 0, 1, 2, 4, 5 };
+        QTest::newRow("day enables all but no period")
+            << koldbm_Tag << true << QList<int> { 1, 2, 4, 5, 11, 12, 18 } << QList<int> { 0 };
+        QTest::newRow("free range") << koldbm_FreierZeitraum << false << QList<int> { 11 }
+                                    << QList<int> { 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 12, 18 };
     }
 
     void disableModusKleiner()
@@ -569,7 +614,7 @@ private slots:
         QCOMPARE(db.width(), 120 + 50);
         db.SetDatum(d(2014, 3, 1));
         db.Next();
-        QCOMPARE(seen, (QList<TDateTime>{d(2014, 3, 1), d(2015, 3, 1)}));
+        QCOMPARE(seen, (QList<TDateTime> { d(2014, 3, 1), d(2015, 3, 1) }));
 
         // The handler may change the reference date; the period stays as computed.
         db.SetOnDatumChanged([](TDateTime &aDatum) { aDatum = EncodeDate(2000, 1, 1); });
@@ -599,7 +644,7 @@ private slots:
         QVERIFY(!db.isEnabled());
         QVERIFY(!button(db, "fBHeute")->isEnabled());
         db.SetEnabled(true);
-        for (const char *name : {"fBPrior", "fBHeute", "fBNext"})
+        for (const char *name : { "fBPrior", "fBHeute", "fBNext" })
             QVERIFY2(button(db, name)->isEnabled(), name);
     }
 
@@ -649,13 +694,16 @@ private slots:
         QTest::addColumn<double>("datum");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("April 2016") << koldbm_Monat << d(2016, 4, 15) << "BELEG_DATUM"
-                                    << "(CAST(BELEG_DATUM AS DATE) BETWEEN \"2016/04/01\" AND \"2016/04/30\")";
-        QTest::newRow("a day with a time of day") << koldbm_Tag << d(2016, 4, 4) + 0.75 << "b.DATUM"
-                                                  << "(CAST(b.DATUM AS DATE) BETWEEN \"2016/04/04\" AND \"2016/04/04\")";
+        QTest::newRow("April 2016")
+            << koldbm_Monat << d(2016, 4, 15) << "BELEG_DATUM"
+            << "(CAST(BELEG_DATUM AS DATE) BETWEEN \"2016/04/01\" AND \"2016/04/30\")";
+        QTest::newRow("a day with a time of day")
+            << koldbm_Tag << d(2016, 4, 4) + 0.75 << "b.DATUM"
+            << "(CAST(b.DATUM AS DATE) BETWEEN \"2016/04/04\" AND \"2016/04/04\")";
         QTest::newRow("year") << koldbm_Jahr << d(2016, 4, 15) << "D"
                               << "(CAST(D AS DATE) BETWEEN \"2016/01/01\" AND \"2016/12/31\")";
-        QTest::newRow("no period") << koldbm_Nop << d(2016, 4, 15) << "BELEG_DATUM" << "";
+        QTest::newRow("no period") << koldbm_Nop << d(2016, 4, 15) << "BELEG_DATUM"
+                                   << "";
     }
 
     void sqlFilter()
@@ -685,7 +733,8 @@ private slots:
             [&](TkoxEingabeVonBis *dialog) {
                 shownVon = dialog->EdVon()->text();
                 dialog->EdVon()->setText(QStringLiteral("01.01.2016"));
-                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("bb_Cancel")), Qt::LeftButton);
+                QTest::mouseClick(
+                    dialog->findChild<QPushButton *>(QStringLiteral("bb_Cancel")), Qt::LeftButton);
             },
             [&] { db.MenuItem(koldbm_FreierZeitraum)->trigger(); });
         QCOMPARE(shownVon, QString()); // no range yet: an empty field
@@ -708,7 +757,7 @@ private slots:
         QCOMPARE(db.CaptionLangAsString(), QString());
         QVERIFY(!button(db, "fBPrior")->isEnabled());
         // Once for the change of kind (today), once for the new start.
-        QCOMPARE(seen, (QList<TDateTime>{d(2016, 4, 15), d(2016, 4, 1)}));
+        QCOMPARE(seen, (QList<TDateTime> { d(2016, 4, 15), d(2016, 4, 1) }));
         QVERIFY(script.Messages().isEmpty());
 
         // The middle button reopens the dialog with the range.
@@ -727,7 +776,7 @@ private slots:
         QCOMPARE(db.DatumBis(), d(2016, 6, 30));
         QCOMPARE(db.CaptionAsString(), QStringLiteral("01.04.2016-30.06.2016"));
         QCOMPARE(db.GetSQLFIBFilterDateBetween(QStringLiteral("D")),
-                 QStringLiteral("(CAST(D AS DATE) BETWEEN \"2016/04/01\" AND \"2016/06/30\")"));
+            QStringLiteral("(CAST(D AS DATE) BETWEEN \"2016/04/01\" AND \"2016/06/30\")"));
     }
 
     void saveAndLoadThroughTheStore_data()
@@ -762,9 +811,9 @@ private slots:
         }
         ProfileIni ini(SharedIniFileName());
         QCOMPARE(ini.ReadString(section, QStringLiteral("db_Zeitraum"), QString()),
-                 datum.toString(QStringLiteral("dd.MM.yyyy")));
+            datum.toString(QStringLiteral("dd.MM.yyyy")));
         QCOMPARE(ini.ReadString(section, QStringLiteral("db_Zeitraum_AnzeigeModus"), QString()),
-                 QString::number(int(modus)));
+            QString::number(int(modus)));
 
         Tam_Zeitraum form;
         auto *par = new TkolParameter(&form);
@@ -785,7 +834,7 @@ private slots:
         {
             ProfileIni ini(SharedIniFileName());
             ini.WriteString(QStringLiteral("Tam_Zeitraum"), QStringLiteral("db_Zeitraum_AnzeigeModus"),
-                            QStringLiteral("42"));
+                QStringLiteral("42"));
         }
         ReleaseSharedIniFile();
         Tam_Zeitraum form;

@@ -119,14 +119,24 @@ private slots:
         QTest::addColumn<QString>("von");
         QTest::addColumn<QString>("bis");
         QTest::addColumn<QString>("message"); // empty: closes with the range
-        QTest::newRow("valid range") << "01.04.2016" << "30.04.2016" << "";
-        QTest::newRow("two days") << "29.02.2016" << "01.03.2016" << "";
-        QTest::newRow("empty start") << "" << "30.04.2016" << kNoValue;
-        QTest::newRow("blanks only") << "   " << "30.04.2016" << kNoValue;
-        QTest::newRow("no date") << "31.02.2016" << "30.04.2016" << kNoValue;
-        QTest::newRow("a single day") << "15.04.2016" << "15.04.2016" << kNoRange;
-        QTest::newRow("end before start") << "15.04.2016" << "14.04.2016" << kNoRange;
-        QTest::newRow("empty end") << "15.04.2016" << "" << kNoRange;
+        QTest::newRow("valid range") << "01.04.2016"
+                                     << "30.04.2016"
+                                     << "";
+        QTest::newRow("two days") << "29.02.2016"
+                                  << "01.03.2016"
+                                  << "";
+        QTest::newRow("empty start") << ""
+                                     << "30.04.2016" << kNoValue;
+        QTest::newRow("blanks only") << "   "
+                                     << "30.04.2016" << kNoValue;
+        QTest::newRow("no date") << "31.02.2016"
+                                 << "30.04.2016" << kNoValue;
+        QTest::newRow("a single day") << "15.04.2016"
+                                      << "15.04.2016" << kNoRange;
+        QTest::newRow("end before start") << "15.04.2016"
+                                          << "14.04.2016" << kNoRange;
+        QTest::newRow("empty end") << "15.04.2016"
+                                   << "" << kNoRange;
     }
 
     void closeChecks()

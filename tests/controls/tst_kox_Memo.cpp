@@ -76,7 +76,7 @@ private slots:
         qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
         SetApplicationFilePath(m_home.path() + QStringLiteral("/Pelomar"));
-        SetCommandLineParameters(QStringList{QStringLiteral("/Systemdatum=15.04.2016")});
+        SetCommandLineParameters(QStringList { QStringLiteral("/Systemdatum=15.04.2016") });
         InitializeLibrary();
         InitializeKoxDate();
         QCOMPARE(Heute(), EncodeDate(2016, 4, 15));
@@ -104,11 +104,16 @@ private slots:
         QTest::addColumn<QString>("alignments");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("total");
-        QTest::newRow("the start-up layout") << "40;20;" << "L;R;" << 2 << 62;
-        QTest::newRow("a width that is no number counts 20") << "10;x;5;" << "L;" << 3 << 11 + 21 + 6;
-        QTest::newRow("more alignments than widths") << "" << "L;R;C;" << 3 << 63;
-        QTest::newRow("widths alone") << "10;5;" << "" << 2 << 17;
-        QTest::newRow("nothing") << "" << "" << 0 << 0;
+        QTest::newRow("the start-up layout") << "40;20;"
+                                             << "L;R;" << 2 << 62;
+        QTest::newRow("a width that is no number counts 20") << "10;x;5;"
+                                                             << "L;" << 3 << 11 + 21 + 6;
+        QTest::newRow("more alignments than widths") << ""
+                                                     << "L;R;C;" << 3 << 63;
+        QTest::newRow("widths alone") << "10;5;"
+                                      << "" << 2 << 17;
+        QTest::newRow("nothing") << ""
+                                 << "" << 0 << 0;
     }
 
     void setPrintTabsX()
@@ -134,28 +139,64 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("pipe");
 
-        QTest::newRow("left and right") << "10;5;" << "L;R;" << "Name;42;" << "Name" + sp(10) + "42 "
-                                        << "<tr><td>Name</td><td>42</td></tr>" << "|Name      |   42|";
-        QTest::newRow("too long: cut in the plain line only")
-            << "5;3;" << "L;R;" << "Abcdefgh;12345;" << "Abcde 123 " << "<tr><td>Abcdefgh</td><td>12345</td></tr>"
-            << "|Abcdefgh|12345|";
-        QTest::newRow("centred with C") << "6;" << "C;" << "ab;" << "  ab   " << "<tr><td>ab</td></tr>" << "|  ab  |";
-        QTest::newRow("centred with Z, extra blank left")
-            << "6;" << "Z;" << "abc;" << "  abc  " << "<tr><td>abc</td></tr>" << "|  abc |";
-        QTest::newRow("centred never cuts") << "2;" << "C;" << "abcd;" << "abcd " << "<tr><td>abcd</td></tr>"
+        QTest::newRow("left and right") << "10;5;"
+                                        << "L;R;"
+                                        << "Name;42;"
+                                        << "Name" + sp(10) + "42 "
+                                        << "<tr><td>Name</td><td>42</td></tr>"
+                                        << "|Name      |   42|";
+        QTest::newRow("too long: cut in the plain line only") << "5;3;"
+                                                              << "L;R;"
+                                                              << "Abcdefgh;12345;"
+                                                              << "Abcde 123 "
+                                                              << "<tr><td>Abcdefgh</td><td>12345</td></tr>"
+                                                              << "|Abcdefgh|12345|";
+        QTest::newRow("centred with C") << "6;"
+                                        << "C;"
+                                        << "ab;"
+                                        << "  ab   "
+                                        << "<tr><td>ab</td></tr>"
+                                        << "|  ab  |";
+        QTest::newRow("centred with Z, extra blank left") << "6;"
+                                                          << "Z;"
+                                                          << "abc;"
+                                                          << "  abc  "
+                                                          << "<tr><td>abc</td></tr>"
+                                                          << "|  abc |";
+        QTest::newRow("centred never cuts") << "2;"
+                                            << "C;"
+                                            << "abcd;"
+                                            << "abcd "
+                                            << "<tr><td>abcd</td></tr>"
                                             << "|abcd|";
         QTest::newRow("columns beyond the widths: 20 left")
-            << "5;" << "L;" << "a;b;" << "a     b" + sp(20) << "<tr><td>a</td><td>b</td></tr>"
+            << "5;"
+            << "L;"
+            << "a;b;"
+            << "a     b" + sp(20) << "<tr><td>a</td><td>b</td></tr>"
             << "|a    |b" + sp(19) + "|";
-        QTest::newRow("without the final semicolon") << "5;" << "L;" << "abc" << "abc   " << "<tr><td>abc</td></tr>"
+        QTest::newRow("without the final semicolon") << "5;"
+                                                     << "L;"
+                                                     << "abc"
+                                                     << "abc   "
+                                                     << "<tr><td>abc</td></tr>"
                                                      << "|abc  |";
-        QTest::newRow("first field untrimmed, others trimmed")
-            << "5;5;" << "L;L;" << " a ; b ;" << " a    b     " << "<tr><td> a </td><td>b</td></tr>"
-            << "| a   |b    |";
-        QTest::newRow("HTML escaped") << "10;" << "L;" << "Müller & <Söhne>;" << "Müller & < "
+        QTest::newRow("first field untrimmed, others trimmed") << "5;5;"
+                                                               << "L;L;"
+                                                               << " a ; b ;"
+                                                               << " a    b     "
+                                                               << "<tr><td> a </td><td>b</td></tr>"
+                                                               << "| a   |b    |";
+        QTest::newRow("HTML escaped") << "10;"
+                                      << "L;"
+                                      << "Müller & <Söhne>;"
+                                      << "Müller & < "
                                       << "<tr><td>M&uuml;ller &amp; &lt;S&ouml;hne&gt;</td></tr>"
                                       << "|Müller & <Söhne>|";
-        QTest::newRow("empty row") << "5;" << "L;" << "" << sp(6) << "<tr><td></td></tr>" << "|     |";
+        QTest::newRow("empty row") << "5;"
+                                   << "L;"
+                                   << "" << sp(6) << "<tr><td></td></tr>"
+                                   << "|     |";
     }
 
     void printlnX()
@@ -169,9 +210,9 @@ private slots:
         TkolMemo memo;
         memo.SetPrintTabsX(widths, alignments);
         memo.PrintlnX(row);
-        QCOMPARE(memo.Lines(), QStringList{plain});
-        QCOMPARE(memo.HTML(), QStringList{html});
-        QCOMPARE(memo.Morvan(), QStringList{pipe});
+        QCOMPARE(memo.Lines(), QStringList { plain });
+        QCOMPARE(memo.HTML(), QStringList { html });
+        QCOMPARE(memo.Morvan(), QStringList { pipe });
     }
 
     void printlnXOverloads()
@@ -189,12 +230,12 @@ private slots:
         QCOMPARE(pipes.at(1), "|Name" + sp(36) + "|" + sp(16) + "Wert|");
         QCOMPARE(pipes.at(2), "|Tag" + sp(37) + "|" + sp(10) + "04.04.2016|");
         // The formatted numbers, trimmed as table fields are.
-        QCOMPARE(memo.HTML().at(3),
-                 "<tr><td>Betrag</td><td>" + TrimBlank(FormatAmount10(1234.5)) + "</td></tr>");
-        QCOMPARE(memo.HTML().at(4),
-                 "<tr><td>Dateien</td><td>" + TrimBlank(FormatCount6(12345)) + "</td></tr>");
+        QCOMPARE(
+            memo.HTML().at(3), "<tr><td>Betrag</td><td>" + TrimBlank(FormatAmount10(1234.5)) + "</td></tr>");
+        QCOMPARE(
+            memo.HTML().at(4), "<tr><td>Dateien</td><td>" + TrimBlank(FormatCount6(12345)) + "</td></tr>");
         QCOMPARE(memo.HTML().at(5),
-                 "<tr><td>Faktor</td><td>" + TrimBlank(Format(QStringLiteral("%8.4n"), {1.5})) + "</td></tr>");
+            "<tr><td>Faktor</td><td>" + TrimBlank(Format(QStringLiteral("%8.4n"), { 1.5 })) + "</td></tr>");
         QCOMPARE(memo.Lines().at(3).size(), 62);
     }
 
@@ -205,12 +246,12 @@ private slots:
         const QString a = "|a" + sp(39) + "|" + sp(19) + "b|";
         const QString c = "|c" + sp(39) + "|";
         const QString d = "|d" + sp(39) + "|";
-        QTest::newRow("carriage return and line feed") << "a;b\r\n  c \r\nd" << QStringList{a, c, d};
-        QTest::newRow("line feed") << "a;b\n  c \nd" << QStringList{a, c, d};
-        QTest::newRow("first line keeps its blanks") << "  x\ny"
-                                                     << QStringList{"|  x" + sp(37) + "|", "|y" + sp(39) + "|"};
-        QTest::newRow("final line break gives an empty row")
-            << "d\r\n" << QStringList{d, "|" + sp(40) + "|"};
+        QTest::newRow("carriage return and line feed") << "a;b\r\n  c \r\nd" << QStringList { a, c, d };
+        QTest::newRow("line feed") << "a;b\n  c \nd" << QStringList { a, c, d };
+        QTest::newRow("first line keeps its blanks")
+            << "  x\ny" << QStringList { "|  x" + sp(37) + "|", "|y" + sp(39) + "|" };
+        QTest::newRow("final line break gives an empty row") << "d\r\n"
+                                                             << QStringList { d, "|" + sp(40) + "|" };
     }
 
     void printlnXMemoAsString()
@@ -227,14 +268,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("html");
-        QTest::newRow("plain") << "abc" << "abc";
-        QTest::newRow("ampersand first") << "ä&ö" << "&auml;&amp;&ouml;";
-        QTest::newRow("an entity is escaped again") << "&amp;" << "&amp;amp;";
-        QTest::newRow("markup and quotes") << "<b>\"x\"</b>" << "&lt;b&gt;&rdquo;x&rdquo;&lt;/b&gt;";
-        QTest::newRow("German quotes") << "„Zitat\"" << "&ldquo;Zitat&rdquo;";
-        QTest::newRow("all signs") << "äöüßÄÖÜ©®§™»«¶èé"
-                                   << "&auml;&ouml;&uuml;&szlig;&Auml;&Ouml;&Uuml;&copy;&reg;&sect;&trade;&raquo;"
-                                      "&laquo;&para;&egrave;&eacute;";
+        QTest::newRow("plain") << "abc"
+                               << "abc";
+        QTest::newRow("ampersand first") << "ä&ö"
+                                         << "&auml;&amp;&ouml;";
+        QTest::newRow("an entity is escaped again") << "&amp;"
+                                                    << "&amp;amp;";
+        QTest::newRow("markup and quotes") << "<b>\"x\"</b>"
+                                           << "&lt;b&gt;&rdquo;x&rdquo;&lt;/b&gt;";
+        QTest::newRow("German quotes") << "„Zitat\""
+                                       << "&ldquo;Zitat&rdquo;";
+        QTest::newRow("all signs")
+            << "äöüßÄÖÜ©®§™»«¶èé"
+            << "&auml;&ouml;&uuml;&szlig;&Auml;&Ouml;&Uuml;&copy;&reg;&sect;&trade;&raquo;"
+               "&laquo;&para;&egrave;&eacute;";
     }
 
     void htmlEscape()
@@ -251,24 +298,31 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("html");
         QTest::addColumn<QStringList>("morvan");
-        QTest::newRow("wrapped at blanks") << "10;" << "Das ist ein langer Satz;kurz"
-                                           << QStringList{"Das ist ", "ein langer ", "Satz", "kurz"}
-                                           << QStringList{"<p>Das ist ein langer Satz</p>",
-                                                          "<p>Das ist ein langer Satz</p><p>kurz</p>"}
-                                           << QStringList{"Das ist ein langer Satz", "kurz"};
-        QTest::newRow("a word longer than the line") << "10;" << "abcdefghijklmno"
-                                                     << QStringList{"abcdefghijk", "lmno"}
-                                                     << QStringList{"<p>abcdefghijklmno</p>"}
-                                                     << QStringList{"abcdefghijklmno"};
-        QTest::newRow("exactly the width") << "10;" << "12345678901" << QStringList{"12345678901"}
-                                           << QStringList{"<p>12345678901</p>"} << QStringList{"12345678901"};
+        QTest::newRow("wrapped at blanks")
+            << "10;"
+            << "Das ist ein langer Satz;kurz" << QStringList { "Das ist ", "ein langer ", "Satz", "kurz" }
+            << QStringList { "<p>Das ist ein langer Satz</p>", "<p>Das ist ein langer Satz</p><p>kurz</p>" }
+            << QStringList { "Das ist ein langer Satz", "kurz" };
+        QTest::newRow("a word longer than the line")
+            << "10;"
+            << "abcdefghijklmno" << QStringList { "abcdefghijk", "lmno" }
+            << QStringList { "<p>abcdefghijklmno</p>" } << QStringList { "abcdefghijklmno" };
+        QTest::newRow("exactly the width")
+            << "10;"
+            << "12345678901" << QStringList { "12345678901" } << QStringList { "<p>12345678901</p>" }
+            << QStringList { "12345678901" };
         QTest::newRow("empty paragraph: no line")
-            << "10;" << "a;;b" << QStringList{"a", "b"}
-            << QStringList{"<p>a</p>", "<p>a</p><p></p>", "<p>a</p><p></p><p>b</p>"} << QStringList{"a", "", "b"};
-        QTest::newRow("escaped") << "10;" << "Ä<b>" << QStringList{"Ä<b>"} << QStringList{"<p>&Auml;&lt;b&gt;</p>"}
-                                 << QStringList{"Ä<b>"};
-        QTest::newRow("no width: no wrapping") << "" << "abc def ghi" << QStringList{"abc def ghi"}
-                                               << QStringList{"<p>abc def ghi</p>"} << QStringList{"abc def ghi"};
+            << "10;"
+            << "a;;b" << QStringList { "a", "b" }
+            << QStringList { "<p>a</p>", "<p>a</p><p></p>", "<p>a</p><p></p><p>b</p>" }
+            << QStringList { "a", "", "b" };
+        QTest::newRow("escaped") << "10;"
+                                 << "Ä<b>" << QStringList { "Ä<b>" }
+                                 << QStringList { "<p>&Auml;&lt;b&gt;</p>" } << QStringList { "Ä<b>" };
+        QTest::newRow("no width: no wrapping")
+            << ""
+            << "abc def ghi" << QStringList { "abc def ghi" } << QStringList { "<p>abc def ghi</p>" }
+            << QStringList { "abc def ghi" };
     }
 
     void println()
@@ -294,7 +348,7 @@ private slots:
         memo.AddEnde(QStringLiteral("hinten"));
         memo.Nachsilbe(QStringLiteral("ok"));
         memo.AddEnde(QStringLiteral("  "));
-        QCOMPARE(memo.Lines(), QStringList{QStringLiteral("vorn mitte hinten ok")});
+        QCOMPARE(memo.Lines(), QStringList { QStringLiteral("vorn mitte hinten ok") });
         memo.Add(42);
         memo.AddFehler(QStringLiteral("kaputt"));
         memo.AddGestartet(QStringLiteral("Sicherung"));
@@ -302,16 +356,18 @@ private slots:
         memo.CRLF();
         memo.AddIfNotExists(QStringLiteral("42"));
         memo.AddIfNotExists(QStringLiteral("neu"));
-        memo.AddStrings({QStringLiteral("x"), QStringLiteral("y")});
-        QCOMPARE(memo.Lines(), (QStringList{"vorn mitte hinten ok", "42", "FEHLER: kaputt", "Sicherung gestartet.",
-                                             "Sicherung beendet.", "", "neu", "x", "y"}));
+        memo.AddIfNotExists(QStringLiteral("NEU")); // letter case ignored
+        memo.AddStrings({ QStringLiteral("x"), QStringLiteral("y") });
+        QCOMPARE(memo.Lines(),
+            (QStringList { "vorn mitte hinten ok", "42", "FEHLER: kaputt", "Sicherung gestartet.",
+                "Sicherung beendet.", "", "neu", "x", "y" }));
         QCOMPARE(memo.Count(), 9);
 
         TkolMemo empty;
         empty.AddEnde(QStringLiteral("a"));
         empty.Clear();
         empty.Nachsilbe(QStringLiteral("b"));
-        QCOMPARE(empty.Lines(), QStringList{QStringLiteral("b")});
+        QCOMPARE(empty.Lines(), QStringList { QStringLiteral("b") });
     }
 
     void typedTextWithoutFinalLineBreak()
@@ -322,14 +378,15 @@ private slots:
         QCOMPARE(memo.LastLine(), QStringLiteral("b"));
         memo.AddEnde(QStringLiteral("c"));
         memo.Add(QStringLiteral("d"));
-        QCOMPARE(memo.Lines(), (QStringList{"a", "b c", "d"}));
+        QCOMPARE(memo.Lines(), (QStringList { "a", "b c", "d" }));
     }
 
     void rulersAndHeading()
     {
         TkolMemo memo;
         memo.H1(QStringLiteral("Titel"));
-        QCOMPARE(memo.Lines(), (QStringList{line(QLatin1Char('='), 80), "Titel", line(QLatin1Char('-'), 80)}));
+        QCOMPARE(
+            memo.Lines(), (QStringList { line(QLatin1Char('='), 80), "Titel", line(QLatin1Char('-'), 80) }));
     }
 
     void protocolFrame()
@@ -340,8 +397,8 @@ private slots:
         clock.AdvanceMSecs(90 * 1000);
         memo.ProkollEnde(QStringLiteral("Fertig"));
         const QString eq = line(QLatin1Char('='), 80);
-        QCOMPARE(memo.Lines(), (QStringList{eq, "Lauf", eq, eq, "Fertig", line(QLatin1Char('-'), 80),
-                                             "Dauer 00:01:30", eq}));
+        QCOMPARE(memo.Lines(),
+            (QStringList { eq, "Lauf", eq, eq, "Fertig", line(QLatin1Char('-'), 80), "Dauer 00:01:30", eq }));
 
         // The start is taken also while silent.
         TkolMemo silent;
@@ -358,19 +415,19 @@ private slots:
     {
         TkolMemo memo;
         memo.RotorSkip(); // with no lines: starts
-        QCOMPARE(memo.Lines(), QStringList{QStringLiteral("|")});
+        QCOMPARE(memo.Lines(), QStringList { QStringLiteral("|") });
         QStringList marks;
         for (int i = 0; i < 4; ++i) {
             memo.RotorSkip();
             marks << memo.LastLine();
         }
-        QCOMPARE(marks, (QStringList{"/", "-", "\\", "|"}));
+        QCOMPARE(marks, (QStringList { "/", "-", "\\", "|" }));
         QCOMPARE(memo.Count(), 1);
         memo.Add(QStringLiteral("Text"));
         memo.RotorSkip(); // replaces whatever the last line held
-        QCOMPARE(memo.Lines(), (QStringList{"|", "/"}));
+        QCOMPARE(memo.Lines(), (QStringList { "|", "/" }));
         memo.RotorStop();
-        QCOMPARE(memo.Lines(), (QStringList{"|", "/", ""}));
+        QCOMPARE(memo.Lines(), (QStringList { "|", "/", "" }));
     }
 
     void tacho()
@@ -383,67 +440,71 @@ private slots:
         for (int i = 0; i < 4; ++i)
             memo.TachoSkip();
         memo.TachoStop();
-        QCOMPARE(memo.Lines(), (QStringList{"****", "*"}));
+        QCOMPARE(memo.Lines(), (QStringList { "****", "*" }));
 
         TkolMemo full;
         full.Add(line(QLatin1Char('*'), 80));
         full.TachoSkip();
-        QCOMPARE(full.Lines(), (QStringList{line(QLatin1Char('*'), 80), "*"}));
+        QCOMPARE(full.Lines(), (QStringList { line(QLatin1Char('*'), 80), "*" }));
     }
 
     void silentMode_data()
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QStringList>("lines"); // after the operation; the memo holds "x" before
-        const QStringList unchanged{QStringLiteral("x")};
-        for (const char *op : {"Add", "AddInt", "AddFehler", "AddGestartet", "AddBeendet", "AddAnfang", "AddEnde",
-                               "CRLF", "Strich", "DStrich", "H1", "ProkollAnfang", "ProkollEnde", "PrintlnX",
-                               "PrintlnXInt", "PrintlnXDat", "PrintlnXMemoAsString", "Println", "RotorStart",
-                               "RotorSkip", "RotorStop", "Clear"})
+        const QStringList unchanged { QStringLiteral("x") };
+        for (const char *op : { "Add", "AddInt", "AddFehler", "AddGestartet", "AddBeendet", "AddAnfang",
+                 "AddEnde", "CRLF", "Strich", "DStrich", "H1", "ProkollAnfang", "ProkollEnde", "PrintlnX",
+                 "PrintlnXInt", "PrintlnXDat", "PrintlnXMemoAsString", "Println", "RotorStart", "RotorSkip",
+                 "RotorStop", "Clear" })
             QTest::newRow(op) << QString::fromLatin1(op) << unchanged;
-        QTest::newRow("AddIfNotExists") << "AddIfNotExists" << QStringList{"x", "y"};
-        QTest::newRow("AddStrings") << "AddStrings" << QStringList{"x", "y", "z"};
-        QTest::newRow("TachoStart") << "TachoStart" << QStringList{"x", "*"};
-        QTest::newRow("TachoSkip") << "TachoSkip" << QStringList{"x*"};
-        QTest::newRow("Nachsilbe replaces") << "Nachsilbe" << QStringList{"x n"};
+        QTest::newRow("AddIfNotExists") << "AddIfNotExists" << QStringList { "x", "y" };
+        QTest::newRow("AddStrings") << "AddStrings" << QStringList { "x", "y", "z" };
+        QTest::newRow("TachoStart") << "TachoStart" << QStringList { "x", "*" };
+        QTest::newRow("TachoSkip") << "TachoSkip" << QStringList { "x*" };
+        QTest::newRow("Nachsilbe replaces") << "Nachsilbe" << QStringList { "x n" };
     }
 
     void silentMode()
     {
         QFETCH(QString, operation);
         QFETCH(QStringList, lines);
-        const std::map<QString, std::function<void(TkolMemo &)>> ops{
-            {"Add", [](TkolMemo &m) { m.Add(QStringLiteral("y")); }},
-            {"AddInt", [](TkolMemo &m) { m.Add(5); }},
-            {"AddFehler", [](TkolMemo &m) { m.AddFehler(QStringLiteral("y")); }},
-            {"AddGestartet", [](TkolMemo &m) { m.AddGestartet(QStringLiteral("y")); }},
-            {"AddBeendet", [](TkolMemo &m) { m.AddBeendet(QStringLiteral("y")); }},
-            {"AddAnfang", [](TkolMemo &m) { m.AddAnfang(QStringLiteral("y")); }},
-            {"AddEnde", [](TkolMemo &m) { m.AddEnde(QStringLiteral("y")); }},
-            {"CRLF", [](TkolMemo &m) { m.CRLF(); }},
-            {"Strich", [](TkolMemo &m) { m.Strich(); }},
-            {"DStrich", [](TkolMemo &m) { m.DStrich(); }},
-            {"H1", [](TkolMemo &m) { m.H1(QStringLiteral("y")); }},
-            {"ProkollAnfang", [](TkolMemo &m) { m.ProkollAnfang(QStringLiteral("y")); }},
-            {"ProkollEnde", [](TkolMemo &m) { m.ProkollEnde(QStringLiteral("y")); }},
-            {"PrintlnX", [](TkolMemo &m) { m.PrintlnX(QStringLiteral("y;z;")); }},
-            {"PrintlnXInt", [](TkolMemo &m) { m.PrintlnX(QStringLiteral("y"), 3); }},
-            {"PrintlnXDat", [](TkolMemo &m) { m.PrintlnXDat(QStringLiteral("y"), EncodeDate(2016, 1, 1)); }},
-            {"PrintlnXMemoAsString", [](TkolMemo &m) { m.PrintlnXMemoAsString(QStringLiteral("y\nz")); }},
-            {"Println", [](TkolMemo &m) { m.Println(QStringLiteral("y;z")); }},
-            {"RotorStart", [](TkolMemo &m) { m.RotorStart(); }},
-            {"RotorSkip", [](TkolMemo &m) { m.RotorSkip(); }},
-            {"RotorStop", [](TkolMemo &m) { m.RotorStop(); }},
-            {"Clear", [](TkolMemo &m) { m.Clear(); }},
-            {"AddIfNotExists",
-             [](TkolMemo &m) {
-                 m.AddIfNotExists(QStringLiteral("x"));
-                 m.AddIfNotExists(QStringLiteral("y"));
-             }},
-            {"AddStrings", [](TkolMemo &m) { m.AddStrings({QStringLiteral("y"), QStringLiteral("z")}); }},
-            {"TachoStart", [](TkolMemo &m) { m.TachoStart(); }},
-            {"TachoSkip", [](TkolMemo &m) { m.TachoSkip(); }},
-            {"Nachsilbe", [](TkolMemo &m) { m.Nachsilbe(QStringLiteral("n")); }},
+        const std::map<QString, std::function<void(TkolMemo &)>> ops {
+            { "Add", [](TkolMemo &m) { m.Add(QStringLiteral("y")); } },
+            { "AddInt", [](TkolMemo &m) { m.Add(5); } },
+            { "AddFehler", [](TkolMemo &m) { m.AddFehler(QStringLiteral("y")); } },
+            { "AddGestartet", [](TkolMemo &m) { m.AddGestartet(QStringLiteral("y")); } },
+            { "AddBeendet", [](TkolMemo &m) { m.AddBeendet(QStringLiteral("y")); } },
+            { "AddAnfang", [](TkolMemo &m) { m.AddAnfang(QStringLiteral("y")); } },
+            { "AddEnde", [](TkolMemo &m) { m.AddEnde(QStringLiteral("y")); } },
+            { "CRLF", [](TkolMemo &m) { m.CRLF(); } },
+            { "Strich", [](TkolMemo &m) { m.Strich(); } },
+            { "DStrich", [](TkolMemo &m) { m.DStrich(); } },
+            { "H1", [](TkolMemo &m) { m.H1(QStringLiteral("y")); } },
+            { "ProkollAnfang", [](TkolMemo &m) { m.ProkollAnfang(QStringLiteral("y")); } },
+            { "ProkollEnde", [](TkolMemo &m) { m.ProkollEnde(QStringLiteral("y")); } },
+            { "PrintlnX", [](TkolMemo &m) { m.PrintlnX(QStringLiteral("y;z;")); } },
+            { "PrintlnXInt", [](TkolMemo &m) { m.PrintlnX(QStringLiteral("y"), 3); } },
+            { "PrintlnXDat",
+                [](TkolMemo &m) { m.PrintlnXDat(QStringLiteral("y"), EncodeDate(2016, 1, 1)); } },
+            { "PrintlnXMemoAsString", [](TkolMemo &m) { m.PrintlnXMemoAsString(QStringLiteral("y\nz")); } },
+            { "Println", [](TkolMemo &m) { m.Println(QStringLiteral("y;z")); } },
+            { "RotorStart", [](TkolMemo &m) { m.RotorStart(); } },
+            { "RotorSkip", [](TkolMemo &m) { m.RotorSkip(); } },
+            { "RotorStop", [](TkolMemo &m) { m.RotorStop(); } },
+            { "Clear", [](TkolMemo &m) { m.Clear(); } },
+            { "AddIfNotExists",
+                [](TkolMemo &m) {
+                    m.AddIfNotExists(QStringLiteral("x"));
+                    m.AddIfNotExists(QStringLiteral("y"));
+                } },
+            { "AddStrings",
+                [](TkolMemo &m) {
+                    m.AddStrings({ QStringLiteral("y"), QStringLiteral("z") });
+                } },
+            { "TachoStart", [](TkolMemo &m) { m.TachoStart(); } },
+            { "TachoSkip", [](TkolMemo &m) { m.TachoSkip(); } },
+            { "Nachsilbe", [](TkolMemo &m) { m.Nachsilbe(QStringLiteral("n")); } },
         };
         TkolMemo memo;
         memo.Add(QStringLiteral("x"));
@@ -476,10 +537,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("parameters");
-        QTest::newRow("a path with a blank and an empty line") << QStringList{"C:\\a b", ""} << "\"C:\\a b\"";
-        QTest::newRow("trimmed and joined") << QStringList{"  a  ", "b c"} << "\"a\" \"b c\"";
-        QTest::newRow("blank lines only") << QStringList{"", "   "} << "";
-        QTest::newRow("a tab is not blank") << QStringList{"\tx"} << "\"\tx\"";
+        QTest::newRow("a path with a blank and an empty line")
+            << QStringList { "C:\\a b", "" } << "\"C:\\a b\"";
+        QTest::newRow("trimmed and joined") << QStringList { "  a  ", "b c" } << "\"a\" \"b c\"";
+        QTest::newRow("blank lines only") << QStringList { "", "   " } << "";
+        QTest::newRow("a tab is not blank") << QStringList { "\tx" } << "\"\tx\"";
     }
 
     void asStartparameter()
@@ -496,7 +558,7 @@ private slots:
         TkolMemo memo;
         memo.SortStrings(); // nothing to sort
         QVERIFY(memo.isLeer());
-        memo.AddStrings({"b", "A", "C", "a"});
+        memo.AddStrings({ "b", "A", "C", "a" });
         memo.SortStrings();
         QCOMPARE(memo.Lines().join(QLatin1Char(',')).toLower(), QStringLiteral("a,a,b,c"));
         QCOMPARE(memo.Lines().at(2), QStringLiteral("b"));
@@ -508,7 +570,7 @@ private slots:
         TkolMemo memo;
         memo.kolSetFontSize(14);
         QCOMPARE(memo.font().pointSize(), 14);
-        memo.AddStrings({"a", "b", "c"});
+        memo.AddStrings({ "a", "b", "c" });
         memo.GotoTop();
         QCOMPARE(memo.textCursor().position(), 0);
     }
@@ -517,11 +579,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("written");
-        QTest::newRow("no log yet") << QStringList{} << "Logfile.txt";
-        QTest::newRow("Logfile.txt present") << QStringList{"Logfile.txt"} << "Logfile_0001.txt";
-        QTest::newRow("two present") << QStringList{"Logfile.txt", "Logfile_0001.txt"} << "Logfile_0002.txt";
-        QTest::newRow("the first free number") << QStringList{"Logfile.txt", "Logfile_0002.txt"}
-                                               << "Logfile_0001.txt";
+        QTest::newRow("no log yet") << QStringList {} << "Logfile.txt";
+        QTest::newRow("Logfile.txt present") << QStringList { "Logfile.txt" } << "Logfile_0001.txt";
+        QTest::newRow("two present") << QStringList { "Logfile.txt", "Logfile_0001.txt" }
+                                     << "Logfile_0002.txt";
+        QTest::newRow("the first free number")
+            << QStringList { "Logfile.txt", "Logfile_0002.txt" } << "Logfile_0001.txt";
     }
 
     void saveToDocuments()
@@ -538,7 +601,7 @@ private slots:
             file.write("alt");
         }
         TkolMemo memo;
-        memo.AddStrings({QStringLiteral("Zeile 1"), QStringLiteral("Größe")});
+        memo.AddStrings({ QStringLiteral("Zeile 1"), QStringLiteral("Größe") });
         QCOMPARE(memo.kolSaveToEigeneDateieDir(), documents + written);
         QCOMPARE(readFile(documents + written), QStringLiteral("Zeile 1\nGröße\n"));
         for (const QString &name : present)
@@ -576,11 +639,11 @@ private slots:
         QStringList captions;
         for (QAction *item : memo.PopupMenu()->actions())
             captions << item->text();
-        QCOMPARE(captions, (QStringList{"Alles Markieren", "Alles ins Clipboard"}));
+        QCOMPARE(captions, (QStringList { "Alles Markieren", "Alles ins Clipboard" }));
         QAction *markAll = memo.PopupMenu()->actions().at(0);
         QCOMPARE(markAll->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
 
-        memo.AddStrings({QStringLiteral("a"), QStringLiteral("b")});
+        memo.AddStrings({ QStringLiteral("a"), QStringLiteral("b") });
         markAll->trigger();
         QCOMPARE(memo.textCursor().selectionStart(), 0);
         QCOMPARE(memo.textCursor().selectionEnd(), memo.document()->characterCount() - 1);
@@ -627,12 +690,12 @@ private slots:
             auto *memo = new TkolMemo(&form);
             memo->setObjectName(QStringLiteral("me_Log"));
             SetTag(memo, 99);
-            memo->AddStrings({QStringLiteral("eins"), QStringLiteral("  zwei  "), QString(), QStringLiteral("drei")});
+            memo->AddStrings(
+                { QStringLiteral("eins"), QStringLiteral("  zwei  "), QString(), QStringLiteral("drei") });
             par->Speichern();
         }
         ProfileIni ini(SharedIniFileName());
-        QCOMPARE(ini.ReadSection(section),
-                 (QStringList{"me_Log_0", "me_Log_1", "me_Log_2", "me_Log_3"}));
+        QCOMPARE(ini.ReadSection(section), (QStringList { "me_Log_0", "me_Log_1", "me_Log_2", "me_Log_3" }));
 
         Tam_Log form;
         auto *par = new TkolParameter(&form);
@@ -642,7 +705,7 @@ private slots:
         SetTag(memo, 99);
         memo->Add(QStringLiteral("vorher"));
         par->Laden();
-        QCOMPARE(memo->Lines(), (QStringList{"eins", "zwei", "", "drei"}));
+        QCOMPARE(memo->Lines(), (QStringList { "eins", "zwei", "", "drei" }));
     }
 };
 
