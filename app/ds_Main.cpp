@@ -15,11 +15,16 @@
 
 #include <QAction>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -81,7 +86,39 @@ QStringList TMemo::Lines() const
 
 void TMemo::AddLine(const QString &line)
 {
-    kol::MemoAddLine(this, line);
+    AddLines(QStringList{line});
+}
+
+void TMemo::AddLines(const QStringList &lines)
+{
+    // The same text as kol::MemoAddLines gives, without reading the whole text back for every call: a
+    // backup run appends one line per copied file, and reading it back made the run quadratic.
+    // Whether the text ends in a line break is read from the last block: an empty last block follows a
+    // break (or is the empty text); a non-empty one ends in a break only with a separator character.
+    if (lines.isEmpty())
+        return;
+    const QString last = document()->lastBlock().text();
+    bool endsWithBreak = true;
+    if (!last.isEmpty()) {
+        switch (last.back().unicode()) {
+        case u'\n':
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case 0xfdd0: // frame start and end marks, read back as line breaks
+        case 0xfdd1:
+            break;
+        default:
+            endsWithBreak = false;
+        }
+    }
+    QString add = kol::TextOfLines(lines);
+    if (!endsWithBreak)
+        add.prepend(QLatin1Char('\n'));
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(add);
+    if (QScrollBar *bar = verticalScrollBar())
+        bar->setValue(bar->maximum());
 }
 
 void TMemo::DropFiles(const QStringList &names)
@@ -470,16 +507,38 @@ void Tam_Main::Sichern()
 {
     tacho->Start(true);
     int n = 0;
+    // Status lines are appended in batches, at most every 50 ms and before the window takes input:
+    // laying out and scrolling the log for each copied file cost more than the copying of small files.
+    QStringList pending;
+    QElapsedTimer sinceFlush;
+    sinceFlush.start();
+    auto flush = [&] {
+        if (!pending.isEmpty()) {
+            me_Status->AddLines(pending);
+            pending.clear();
+        }
+        sinceFlush.restart();
+    };
     // The window stays responsive while a large file is copied.
-    kol::SetCopyProgressHandler([](qint64, qint64) { kol::ProcessMessages(); });
+    kol::SetCopyProgressHandler([&](qint64, qint64) {
+        flush();
+        kol::ProcessMessages();
+    });
     try {
         // The lists do not change during the run: the window takes no input while it goes on.
         TBackupRun run({me_Einzel->Lines(), me_Dir->Lines(), me_Ext->Lines(), me_Blacklist->Lines()},
                        ed_ZielDir->Key());
         run.isCancelled = [this] { return tacho->Cancel(); };
-        run.onStep = [this] { tacho->Skip(); };
-        run.onRestart = [this](qsizetype count) { tacho->Restart(int(count)); };
-        run.onStatusLine = [this](const QString &line) { me_Status->AddLine(line); };
+        run.onStep = [&] {
+            if (sinceFlush.elapsed() >= 50)
+                flush();
+            tacho->Skip();
+        };
+        run.onRestart = [&](qsizetype count) {
+            flush();
+            tacho->Restart(int(count));
+        };
+        run.onStatusLine = [&](const QString &line) { pending << line; };
         run.fileList = &sl->Strings();
         if (FGeaendert) {
             PAR->Speichern();
@@ -488,12 +547,13 @@ void Tam_Main::Sichern()
         n += run.SichernListen();
     } catch (...) {
         kol::SetCopyProgressHandler({});
+        flush();
         tacho->Stop(false);
         throw;
     }
     kol::SetCopyProgressHandler({});
+    flush();
     tacho->Stop(false);
-    for (const QString &line : TBackupRun::ClosingLines(n))
-        me_Status->AddLine(line);
+    me_Status->AddLines(TBackupRun::ClosingLines(n));
     wz->BtnCancel()->SetCaption(QStringLiteral("Beenden"));
 }

@@ -43,6 +43,7 @@ public:
 
     QStringList Lines() const;
     void AddLine(const QString &line);
+    void AddLines(const QStringList &lines);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *e) override;

@@ -16,6 +16,7 @@
 #include "BackupRun.h"
 #include "ds_Main.h"
 
+#include "MemoLines.h"
 #include "Mev_ini.h"
 #include "kol.h"
 #include "kox_DirectoryKeyComboBox.h"
@@ -225,6 +226,49 @@ double timedWindowed(const QString &tree, const QString &backup, int *statusLine
     return s;
 }
 
+// The status log alone: as many copied-file lines as the tree has files, appended as the run appends them.
+double timedStatusLog(const QString &backup, const QString &tree, qint64 files)
+{
+    Tam_Main *w = openWindow();
+    w->wz->SetActivePageIndex(1);
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    for (qint64 i = 0; i < files; ++i)
+        w->me_Status->AddLine(backup + QLatin1Char('/') + tree + QLatin1Char('/') + relativePathOf(i));
+    const double s = t.nsecsElapsed() / 1e9;
+    if (w->me_Status->document()->blockCount() != files + 1) {
+        std::fprintf(stderr, "the status log has %d lines instead of %lld\n", w->me_Status->document()->blockCount() - 1,
+                     files);
+        std::exit(1);
+    }
+    w->me_Status->clear();
+    closeWindow(w);
+    return s;
+}
+
+// The window's fast append must give the same text as the library's: checked on the edge cases.
+void checkAppendSameAsLibrary()
+{
+    const QList<QString> starts = {QString(), QStringLiteral("a"), QStringLiteral("a\n"), QStringLiteral("a\n\n"),
+                                   QStringLiteral("a") + QChar(QChar::LineSeparator), QStringLiteral("\n")};
+    const QList<QStringList> adds = {{QStringLiteral("x")}, {QString()}, {QStringLiteral("x"), QStringLiteral("y")}};
+    for (const QString &start : starts) {
+        for (const QStringList &add : adds) {
+            TMemo fast;
+            QPlainTextEdit reference;
+            fast.setPlainText(start);
+            reference.setPlainText(start);
+            fast.AddLines(add);
+            kol::MemoAddLines(&reference, add);
+            if (fast.toPlainText() != reference.toPlainText()) {
+                std::fprintf(stderr, "TMemo::AddLines differs from kol::MemoAddLines\n");
+                std::exit(1);
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -265,6 +309,8 @@ int main(int argc, char **argv)
     });
     kol::SetBeepHandler([] {});
 
+    checkAppendSameAsLibrary();
+
     const QString tree = scratch + QStringLiteral("/tree");
     const QString backupWin = scratch + QStringLiteral("/backup-window");
     const QString backupBare = scratch + QStringLiteral("/backup-bare");
@@ -301,6 +347,11 @@ int main(int argc, char **argv)
     }
     removeTree(copyCp);
     removeTree(backupBare);
+
+    // (c) the status log filled one TMemo::AddLine call per line (the run itself appends in batches).
+    const double memo = timedStatusLog(backupWin, tree, files);
+    std::printf("  status log, one AddLine per line: %lld lines in %.2f s  [load %s]\n", files, memo, qPrintable(loadAverage()));
+    std::fflush(stdout);
 
     if (firstReps == 0) {
         // The backup as the first run leaves it: the tree below the backup folder by its whole path.

@@ -105,7 +105,15 @@ bool Tkol_Groupbox::Enabled() const
 
 void Tkol_Groupbox::SetEnabled(bool value)
 {
+    m_settingEnabled = true;
     setEnabled(value);
+    m_settingEnabled = false;
+    ApplyEnabled(value);
+}
+
+void Tkol_Groupbox::ApplyEnabled(bool value)
+{
+    m_explicitEnabled = value;
     if (value) {
         SetAllEnabled(cx->isChecked());
         cx->setEnabled(true);
@@ -131,6 +139,9 @@ void Tkol_Groupbox::changeEvent(QEvent *event)
     QGroupBox::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         SizeCaption();
+    // Qt's own setEnabled on the box follows the same rule; a change inherited from the parent does not.
+    if (event->type() == QEvent::EnabledChange && !m_settingEnabled && Enabled() != m_explicitEnabled)
+        ApplyEnabled(Enabled());
 }
 
 // ---- The parameter store's rows -------------------------------------------------------------------

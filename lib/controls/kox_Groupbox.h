@@ -49,7 +49,7 @@ public:
 
     // The box's own enabled state. Enabling applies the caption's state to the contents and enables the
     // caption; disabling unchecks the caption, disables the contents and the caption. A box disabled and
-    // enabled again therefore comes back unchecked.
+    // enabled again therefore comes back unchecked. Qt's setEnabled on the box follows the same rule.
     bool Enabled() const;
     void SetEnabled(bool value);
 
@@ -76,11 +76,14 @@ protected:
 private:
     void EnableContents(QWidget *container, bool value);
     void SizeCaption();
+    void ApplyEnabled(bool value);
 
     bool FAllEnabled = true;
     QString FCaption;
     NotifyEvent FOnAfterClick;
     QCheckBox *cx;
+    bool m_explicitEnabled = true;
+    bool m_settingEnabled = false;
 };
 
 // The parameter store's rows (library start-up): AllEnabled as boolean under the box's name; the caption

@@ -118,6 +118,19 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// EncodePath with a shortcut for the common all-ASCII path, whose bytes are its characters: the backup
+// run encodes two paths per file, and the general encoder appends byte by byte.
+QByteArray nativePath(const QString &path)
+{
+    const char16_t *s = reinterpret_cast<const char16_t *>(path.utf16());
+    const qsizetype n = path.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] >= 0x80)
+            return EncodePath(path);
+    }
+    return path.toLatin1();
+}
+
 bool statPath(const QByteArray &path, struct stat &st)
 {
     return !path.isEmpty() && ::stat(path.constData(), &st) == 0;
@@ -302,13 +315,13 @@ bool MakeDirectoryChain(const QString &folder)
 bool PathExists(const QString &path)
 {
     struct stat st;
-    return statPath(EncodePath(path), st);
+    return statPath(nativePath(path), st);
 }
 
 bool FileExists(const QString &path)
 {
     struct stat st;
-    return statPath(EncodePath(path), st) && !S_ISDIR(st.st_mode);
+    return statPath(nativePath(path), st) && !S_ISDIR(st.st_mode);
 }
 
 } // namespace detail
@@ -328,7 +341,7 @@ void DateienRekursivToItems(
 
 TDateTime FileDateTime(const QString &path)
 {
-    const QByteArray bytes = EncodePath(path);
+    const QByteArray bytes = nativePath(path);
     struct stat st;
     if (!statPath(bytes, st) || !S_ISREG(st.st_mode))
         return 0.0;
@@ -341,8 +354,8 @@ bool CopyFileKeepDate(const QString &source, const QString &target)
 {
     if (SameTrimmedText(source, target))
         return false;
-    const QByteArray sourceBytes = EncodePath(source);
-    const QByteArray targetBytes = EncodePath(target);
+    const QByteArray sourceBytes = nativePath(source);
+    const QByteArray targetBytes = nativePath(target);
     struct stat sourceStat;
     if (!statPath(sourceBytes, sourceStat) || !S_ISREG(sourceStat.st_mode))
         return false; // missing, a folder, or a system entry that is never opened
@@ -374,8 +387,11 @@ bool CopyFileKeepDate(const QString &source, const QString &target)
     if (targetName.isEmpty())
         throw EFCreateError(createErrorText(target, systemReason(EISDIR)));
     copy.temporary = targetBytes.left(cut + 1) + temporaryNameFor(targetName);
-    ::unlink(copy.temporary.constData()); // a leftover of an interrupted run
     copy.target = ::open(copy.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (copy.target < 0 && errno == EEXIST) {
+        ::unlink(copy.temporary.constData()); // a leftover of an interrupted run
+        copy.target = ::open(copy.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
     if (copy.target < 0)
         throw EFCreateError(createErrorText(target, systemReason(errno)));
     copy.temporaryCreated = true;
@@ -455,7 +471,7 @@ bool CopyFileKeepDate(const QString &source, const QString &target)
 bool DirExists(const QString &folder)
 {
     struct stat st;
-    return statPath(EncodePath(IncludeBackslash(folder)), st) && S_ISDIR(st.st_mode);
+    return statPath(nativePath(IncludeBackslash(folder)), st) && S_ISDIR(st.st_mode);
 }
 
 bool DeleteFileIfPresent(const QString &path)
@@ -638,7 +654,7 @@ bool DeleteFileIfPresent(const QString &path)
 
 bool CopyFileTo(const QString &source, const QString &target, bool overwrite)
 {
-    if (!detail::FileExists(target) || overwrite)
+    if (overwrite || !detail::FileExists(target))
         return CopyFileKeepDate(source, target);
     return false;
 }

@@ -368,9 +368,9 @@ private slots:
         QStringList err = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(err.takeFirst(), QStringLiteral("Nicht lesbar:"));
         err.sort();
-        QCOMPARE(err, QStringList({QStringLiteral("  ") + folder + QStringLiteral("/spaet.txt (Datei nicht gefunden)"),
-                                   QStringLiteral("  ") + gone + QStringLiteral("/weg1.txt (Datei nicht gefunden)"),
-                                   QStringLiteral("  ") + gone + QStringLiteral("/weg2.txt (Datei nicht gefunden)")}));
+        QCOMPARE(err, QStringList({QStringLiteral("  ") + gone + QStringLiteral("/weg1.txt (Datei nicht gefunden)"),
+                                   QStringLiteral("  ") + gone + QStringLiteral("/weg2.txt (Datei nicht gefunden)"),
+                                   QStringLiteral("  ") + folder + QStringLiteral("/spaet.txt (Datei nicht gefunden)")}));
         QCOMPARE(QDir(firstTargets).entryList(QDir::Files | QDir::Hidden).size(), 900);
         QVERIFY(!QFileInfo::exists(f.Target(gone)));
         QVERIFY(!QFileInfo::exists(f.Target(folder + QStringLiteral("/spaet.txt"))));

@@ -138,25 +138,37 @@ private slots:
         QCOMPARE(r.out.at(1), QString(80, '-'));
     }
 
-    // Paths near the system's limit of 4096 bytes, and one beyond it for the copy only.
+    // Paths near the system's limit of 4096 bytes: a source of 4000 characters, and sources whose copy
+    // would pass the limit in its file name or already in its folder.
     void longPaths_data()
     {
-        QTest::addColumn<int>("sourceLength");
-        QTest::addColumn<bool>("copied");
-        QTest::newRow("source path of 4000 characters") << 4000 << true;
-        QTest::newRow("target path beyond the system's limit") << 4090 << false;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("source path of 4000 characters") << QStringLiteral("copied");
+        QTest::newRow("target name beyond the limit") << QStringLiteral("name");
+        QTest::newRow("target folder beyond the limit") << QStringLiteral("folder");
     }
     void longPaths()
     {
-        QFETCH(int, sourceLength);
-        QFETCH(bool, copied);
+        QFETCH(QString, kind);
+        const qsizetype prefix = f.dst.size() + 1; // the target is backup folder + "/" + source
+        qsizetype folderLength = 3899;
+        qsizetype sourceLength = 4000;
+        if (kind == QLatin1String("name")) {
+            folderLength = 4075 - prefix;
+            sourceLength = 4090;
+        } else if (kind == QLatin1String("folder")) {
+            folderLength = 4105 - prefix;
+            sourceLength = folderLength + 6;
+        }
+        QVERIFY(sourceLength < 4096);
         const QString tree = f.src + QStringLiteral("/lang");
-        QString source = tree;
-        while (source.size() < sourceLength - 200)
-            source += QLatin1Char('/') + QString(199, QLatin1Char('o'));
-        source += QLatin1Char('/') + QString(sourceLength - source.size() - 1, QLatin1Char('d'));
+        QString folder = tree;
+        while (folder.size() < folderLength - 200)
+            folder += QLatin1Char('/') + QString(199, QLatin1Char('o'));
+        folder += QLatin1Char('/') + QString(folderLength - folder.size() - 1, QLatin1Char('p'));
+        const QString source = folder + QLatin1Char('/') + QString(sourceLength - folderLength - 1, QLatin1Char('d'));
         QCOMPARE(source.size(), sourceLength);
-        QVERIFY(makeFolders(bytes(source.left(source.lastIndexOf('/')))));
+        QVERIFY(makeFolders(bytes(folder)));
         QVERIFY(writeBytes(bytes(source), "lang", kWhen));
         QVERIFY(writeBytes(bytes(tree + QStringLiteral("/kurz.txt")), "kurz", kWhen));
         f.WriteJob({}, {tree});
@@ -164,20 +176,28 @@ private slots:
         const RunResult r = f.Run(f.Job());
         const QString target = f.Target(source);
         QCOMPARE(r.out.first(), tree);
-        QCOMPARE(ReadFile(f.Target(tree + QStringLiteral("/kurz.txt"))), QByteArray("kurz"));
-        if (copied) {
+        if (kind == QLatin1String("copied")) {
             QCOMPARE(r.exitCode, 0);
-            QVERIFY(r.out.contains(target));
+            QCOMPARE(r.out.at(1), target);
             QCOMPARE(readBytes(bytes(target)), QByteArray("lang"));
             QCOMPARE(mtimeOf(bytes(target)), kWhen);
+            QCOMPARE(ReadFile(f.Target(tree + QStringLiteral("/kurz.txt"))), QByteArray("kurz"));
+        } else if (kind == QLatin1String("name")) {
+            // A copy that cannot be created is a copy error: it ends the run (sub-folders come first).
+            QCOMPARE(r.exitCode, 2);
+            QCOMPARE(r.out, QStringList({tree}));
+            QCOMPARE(r.err, QStringLiteral("Datei ") + target + QStringLiteral(" kann nicht erstellt werden. ")
+                                + QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)) + QLatin1Char('\n'));
         } else {
             // The folder of the copy cannot be made: said on stderr, the run goes on and ends with 2.
             QCOMPARE(r.exitCode, 2);
-            QVERIFY(!r.out.contains(target));
-            QVERIFY2(r.err.startsWith(QStringLiteral("Das Verzeichnis\n")), qPrintable(r.err));
-            QVERIFY2(r.err.contains(QStringLiteral("konnte nicht erstellt werden.")), qPrintable(r.err));
-            QCOMPARE(r.out.at(r.out.size() - 2), QStringLiteral("1 Datei wurde gesichert."));
+            QCOMPARE(r.err, QStringLiteral("Das Verzeichnis\n") + f.Target(folder)
+                                + QStringLiteral("/\nkonnte nicht erstellt werden.\n"));
+            QCOMPARE(r.out, QStringList({tree, f.Target(tree + QStringLiteral("/kurz.txt")), QString(80, '-'),
+                                         QStringLiteral("1 Datei wurde gesichert."), QString(80, '=')}));
+            QCOMPARE(ReadFile(f.Target(tree + QStringLiteral("/kurz.txt"))), QByteArray("kurz"));
         }
+        QCOMPARE(TemporaryCopiesBelow(f.dst), QStringList());
     }
 
     void deepNesting()

@@ -231,6 +231,26 @@ private slots:
         QCOMPARE(captionColor(b.plain), greyText());
     }
 
+    void qtSetEnabledFollowsTheRule()
+    {
+        Boxes b;
+        b.outer->setEnabled(false);
+        QVERIFY(!b.outer->CheckBox()->isChecked());
+        b.outer->setEnabled(true);
+        QVERIFY(!b.outer->AllEnabled());
+        QVERIFY(b.outer->CheckBox()->isEnabled());
+        QVERIFY(!b.edit->isEnabled());
+
+        // Disabled with its parent, the box keeps its state.
+        b.clickCaption(b.outer);
+        QVERIFY(b.outer->AllEnabled());
+        b.w.setEnabled(false);
+        b.w.setEnabled(true);
+        QVERIFY(b.outer->AllEnabled());
+        QVERIFY(b.outer->CheckBox()->isChecked());
+        QVERIFY(b.edit->isEnabled());
+    }
+
     void enablingKeepsCheckedState()
     {
         Boxes b;

@@ -1,0 +1,187 @@
+// The window's backup run when the settings file it saves first cannot be written: the run stops with the
+// settings file's write error before it copies anything, and the settings file on disk stays as it was.
+
+#include "ds_Main.h"
+
+#include "MemoLines.h"
+#include "Mev_ini.h"
+#include "ProfileIni.h"
+#include "TestSupport.h"
+#include "kol.h"
+#include "kox_DirectoryKeyComboBox.h"
+#include "mevWizard.h"
+
+#include "Application.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using kol::test::DialogScript;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(contents);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+int run(const QString &program, const QStringList &args)
+{
+    return QProcess::execute(program, args);
+}
+
+} // namespace
+
+class TestMainWindowFaults : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QString m_src;
+    QString m_dst;
+    QPointer<Tam_Main> m_window;
+    QString m_immutable; // a file made immutable, undone in cleanup()
+
+    QString iniPath() const { return kol::SharedIniFileName(); }
+
+    Tam_Main *openWindow()
+    {
+        m_window = new Tam_Main();
+        kol::SetMainForm(m_window);
+        m_window->show();
+        [&] { QTRY_VERIFY(m_window->IsAfterCreateDone()); }();
+        return m_window;
+    }
+
+    void closeWindow()
+    {
+        if (!m_window)
+            return;
+        m_window->close();
+        QTRY_VERIFY(m_window.isNull());
+    }
+
+    QPushButton *nextButton() const { return m_window->wz->BtnNext()->Button(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/share")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
+        qputenv("TMPDIR", (m_home.path() + QStringLiteral("/tmp")).toLocal8Bit());
+        QDir().mkpath(m_home.path() + QStringLiteral("/tmp"));
+        kol::SetApplicationFilePath(m_home.path() + QStringLiteral("/bin/Pelomar"));
+        kol::SetCommandLineParameters(QStringList());
+        kol::InitializeLibrary();
+        QVERIFY(iniPath().startsWith(m_home.path() + QStringLiteral("/share/")));
+    }
+
+    void init()
+    {
+        m_src = m_home.path() + QStringLiteral("/src");
+        m_dst = m_home.path() + QStringLiteral("/backup");
+        QDir(m_src).removeRecursively();
+        QDir(m_dst).removeRecursively();
+        QDir().mkpath(m_src);
+        QDir().mkpath(m_dst);
+    }
+
+    void cleanup()
+    {
+        if (!m_immutable.isEmpty()) {
+            run(QStringLiteral("chattr"), {QStringLiteral("-i"), m_immutable});
+            m_immutable.clear();
+        }
+        QDir().mkpath(QFileInfo(iniPath()).path());
+        ::chmod(QFile::encodeName(QFileInfo(iniPath()).path()).constData(), 0755);
+        ::chmod(QFile::encodeName(iniPath()).constData(), 0644);
+        DialogScript script; // closing saves; nothing may block
+        closeWindow();
+        QFile::remove(iniPath());
+    }
+
+    void settingsFileCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("settings file not writable") << QStringLiteral("file");
+        QTest::newRow("settings folder missing") << QStringLiteral("folder");
+    }
+    void settingsFileCannotBeWritten()
+    {
+        QFETCH(QString, how);
+        const QString single = m_src + QStringLiteral("/a.txt");
+        writeFile(single, "a");
+        // The settings as an earlier session left them: this backup folder, no lists.
+        QFile::remove(iniPath());
+        DialogScript script;
+        openWindow();
+        script.QueueOpenFile(m_dst + QStringLiteral("/Verzeichnis wählen"));
+        QTest::mouseClick(m_window->ed_ZielDir->BrowseButton(), Qt::LeftButton);
+        closeWindow();
+        const QByteArray before = readFile(iniPath());
+        QVERIFY(before.contains("ed_ZielDir="));
+
+        openWindow();
+        QCOMPARE(m_window->ed_ZielDir->Key(), m_dst + QLatin1Char('/'));
+        m_window->me_Einzel->setFocus();
+        QTest::keyClicks(m_window->me_Einzel, single);
+        QVERIFY(m_window->Geaendert());
+
+        const QString folder = QFileInfo(iniPath()).path();
+        if (how == QLatin1String("file")) {
+            if (::geteuid() == 0) {
+                // Root writes through permissions: an immutable file refuses even root.
+                if (run(QStringLiteral("chattr"), {QStringLiteral("+i"), iniPath()}) != 0)
+                    QSKIP("chattr +i is not possible here, and root writes through permissions.");
+                m_immutable = iniPath();
+            } else {
+                QVERIFY(::chmod(QFile::encodeName(iniPath()).constData(), 0444) == 0);
+                QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+            }
+        } else {
+            QVERIFY(QDir(folder).removeRecursively());
+        }
+
+        QTest::mouseClick(nextButton(), Qt::LeftButton);
+        QCOMPARE(m_window->wz->ActivePageIndex(), 1);
+        QTest::mouseClick(nextButton(), Qt::LeftButton);
+
+        QCOMPARE(script.Messages().size(), 1);
+        QCOMPARE(script.Messages().at(0).type, kol::MsgDlgType::Error);
+        QCOMPARE(script.Messages().at(0).text,
+                 QStringLiteral("In ") + iniPath() + QStringLiteral(" kann nicht geschrieben werden"));
+        if (how == QLatin1String("file"))
+            QCOMPARE(readFile(iniPath()), before);
+        else
+            QVERIFY(!QFileInfo::exists(iniPath()));
+        // Nothing was copied, no status line was written, and the window can try again.
+        QCOMPARE(QDir(m_dst).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(m_window->me_Status->Lines(), QStringList());
+        QVERIFY(nextButton()->isEnabled());
+        QVERIFY(m_window->Geaendert());
+    }
+};
+
+QTEST_MAIN(TestMainWindowFaults)
+#include "tst_MainWindowFaults.moc"
