@@ -456,8 +456,8 @@ bool CopyFileKeepDate(const QString &source, const QString &target)
         ::fchmod(copy.target, targetStat.st_mode & 0777);
         if (::geteuid() == 0 && ::fchown(copy.target, targetStat.st_uid, targetStat.st_gid) != 0) { }
     }
-    if (::fsync(copy.target) != 0)
-        throw EWriteError(writeErrorText(target, systemReason(errno)));
+    // No fsync per file, as with cp and rsync: it would multiply the time of a first backup. The rename
+    // below keeps an interrupted run from leaving a truncated file under the target's name.
     const int closing = copy.target;
     copy.target = -1;
     if (::close(closing) != 0)

@@ -23,7 +23,7 @@ using kol::test::WriteFile;
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
-// Large enough that copying it (copy, fsync, rename) reliably takes far longer than the test needs to
+// Large enough that copying it (copy, rename) reliably takes far longer than the test needs to
 // notice the temporary file and act on it.
 constexpr qint64 kLargeSize = 500 * kMiB;
 
