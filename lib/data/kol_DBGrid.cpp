@@ -132,8 +132,10 @@ protected:
             state |= TGridDrawStateFlag::gdSelected;
         if (index == m_grid->currentIndex() && m_grid->hasFocus())
             state |= TGridDrawStateFlag::gdFocused;
+        m_grid->m_drawingRow = index.row();
         const auto [background, text]
             = m_grid->CellColors(m_grid->DataColumnOfSection(index.column()), state);
+        m_grid->m_drawingRow = -1;
         if (background.isValid())
             option->backgroundBrush = QBrush(background);
         if (text.isValid()) {

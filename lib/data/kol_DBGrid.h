@@ -225,6 +225,12 @@ public:
     // The colours a cell of a data column is drawn with in a row, in the given draw state: the column's
     // colour (or the grid's), then whatever OnDrawColumnCell decides. An invalid colour: the default.
     std::pair<QColor, QColor> CellColors(int dataCol, TGridDrawState state) const;
+    // The data set row (0-based) whose cell is being drawn, so that a colour handler can read that row's
+    // values; -1 outside drawing.
+    int DrawingRow() const
+    {
+        return m_drawingRow;
+    }
 
     // Raised while a cell is drawn; may change its background and text colour.
     const DrawColumnCellEvent &OnDrawColumnCell() const
@@ -273,6 +279,7 @@ protected:
 private:
     friend class TGridDataLink;
     friend class TDBGridColumns;
+    friend class TGridDelegate;
     void LinkActiveChanged();
     void LinkDataSetChanged();
     void LinkEditingChanged();
@@ -292,6 +299,7 @@ private:
     bool m_readOnly = false;
     bool m_applying = false;
     bool m_syncing = false;
+    int m_drawingRow = -1;
     DrawColumnCellEvent m_onDrawColumnCell;
     KeyDownEvent m_onKeyDown;
     KeyPressEvent m_onKeyPress;

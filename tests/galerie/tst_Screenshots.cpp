@@ -1,0 +1,440 @@
+// Pictures of every tab of the control gallery and of both pages of the main window, saved for a look by
+// eye, with the layout checks a look by eye would make: nothing lies outside its window, no two captions
+// overlap, no caption is cut. Besides, the gallery keeps its controls' state over a restart.
+
+#include "KolGalerie.h"
+#include "ds_Main.h"
+
+#include "Mev_ini.h"
+#include "TestSupport.h"
+#include "kol.h"
+#include "kol_DBGrid.h"
+#include "kol_DataSet.h"
+#include "kox_BrowserPanel.h"
+#include "kox_ColorButton.h"
+#include "kox_DatumButton.h"
+#include "kox_DirectoryKeyComboBox.h"
+#include "kox_Groupbox.h"
+#include "kox_KeyComboBox.h"
+#include "kox_Memo.h"
+#include "kox_Tacho.h"
+#include "kox_sys.h"
+#include "mevButtonEdit.h"
+#include "mevWizard.h"
+
+#include "Application.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSqlTableModel>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using kol::test::DialogScript;
+
+namespace {
+
+QString screenshotDir()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+}
+
+// True when the widget lies in the scrolled content of a scroll area (a grid's cell editor, a list's
+// items): such content may extend beyond the window by design.
+bool inScrolledContent(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget())) {
+            if (area->viewport() == p)
+                return true;
+        }
+    }
+    return false;
+}
+
+QRect rectIn(const QWidget *w, const QWidget *window, const QRect &local)
+{
+    return QRect(w->mapTo(window, local.topLeft()), local.size());
+}
+
+struct Caption
+{
+    QString what;
+    QRect rect;
+};
+
+// The room a caption takes on the window: labels and check and radio buttons by their widget, a group
+// box's title by its title area (a check group box shows its title through its caption check box).
+QList<Caption> visibleCaptions(QWidget *window)
+{
+    QList<Caption> captions;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || inScrolledContent(w, window))
+            continue;
+        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                        : w->objectName();
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (!l->text().isEmpty())
+                captions.append({name + QStringLiteral(" \"") + l->text() + QLatin1Char('"'),
+                                 rectIn(w, window, w->rect())});
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            captions.append({name, rectIn(w, window, w->rect())});
+        } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
+            if (box->title().isEmpty() || qobject_cast<kol::Tkol_Groupbox *>(box))
+                continue;
+            QStyleOptionGroupBox option;
+            option.initFrom(box);
+            option.text = box->title();
+            option.lineWidth = 1;
+            option.subControls = QStyle::SC_GroupBoxLabel;
+            const QRect title
+                = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+            captions.append({name + QStringLiteral(" title"), rectIn(w, window, title)});
+        }
+    }
+    return captions;
+}
+
+// Every fault a look at the picture would find, one line each.
+QStringList layoutFaults(QWidget *window)
+{
+    QStringList faults;
+    const QRect frame = window->rect();
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(window) || inScrolledContent(w, window))
+            continue;
+        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                        : w->objectName();
+        const QRect r = rectIn(w, window, w->rect());
+        if (!frame.contains(r))
+            faults << QStringLiteral("%1 outside the window: (%2,%3 %4x%5)")
+                          .arg(name)
+                          .arg(r.x())
+                          .arg(r.y())
+                          .arg(r.width())
+                          .arg(r.height());
+        // A one-line caption narrower than its text is cut.
+        const QFontMetrics fm(w->font());
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (!l->wordWrap() && !l->text().isEmpty() && l->textFormat() != Qt::RichText
+                && fm.horizontalAdvance(l->text()) > l->contentsRect().width())
+                faults << QStringLiteral("label %1 \"%2\" cut").arg(name, l->text());
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            auto *b = static_cast<QAbstractButton *>(w);
+            const int indicator = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
+                + w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+            if (!b->text().isEmpty() && indicator + fm.horizontalAdvance(b->text()) > b->width())
+                faults << QStringLiteral("button %1 \"%2\" cut").arg(name, b->text());
+        } else if (auto *bar = qobject_cast<QTabBar *>(w)) {
+            // Every tab shows its whole caption, none hides behind scroll buttons.
+            const int needed = bar->sizeHint().width();
+            if (needed > bar->width())
+                faults << QStringLiteral("tab bar %1 needs %2 pixels, has %3").arg(name).arg(needed).arg(bar->width());
+        } else if (auto *b = qobject_cast<QPushButton *>(w)) {
+            if (!b->text().isEmpty() && fm.horizontalAdvance(b->text()) > b->width() - 4)
+                faults << QStringLiteral("button %1 \"%2\" cut").arg(name, b->text());
+        }
+    }
+    const QList<Caption> captions = visibleCaptions(window);
+    for (int i = 0; i < captions.size(); ++i) {
+        for (int j = i + 1; j < captions.size(); ++j) {
+            if (captions.at(i).rect.intersects(captions.at(j).rect))
+                faults << QStringLiteral("%1 overlaps %2").arg(captions.at(i).what, captions.at(j).what);
+        }
+    }
+    return faults;
+}
+
+QStringList withoutTrailingBlanks(const QStringList &lines)
+{
+    QStringList result;
+    for (QString line : lines) {
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        result << line;
+    }
+    return result;
+}
+
+void saveScreenshot(QWidget *window, const QString &name)
+{
+    QVERIFY(QDir().mkpath(screenshotDir()));
+    const QString file = screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png");
+    QVERIFY2(window->grab().save(file), qPrintable(file));
+}
+
+} // namespace
+
+class TestScreenshots : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QPointer<TKolGalerie> m_galerie;
+    QPointer<Tam_Main> m_main;
+
+    TKolGalerie *openGalerie()
+    {
+        if (m_galerie)
+            return m_galerie;
+        m_galerie = new TKolGalerie();
+        kol::SetMainForm(m_galerie);
+        m_galerie->show();
+        [&] { QTRY_VERIFY(m_galerie->IsAfterCreateDone()); }();
+        return m_galerie;
+    }
+
+    void closeGalerie()
+    {
+        if (!m_galerie)
+            return;
+        DialogScript script; // closing saves; nothing may block
+        m_galerie->close();
+        QTRY_VERIFY(m_galerie.isNull());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/share")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
+        qputenv("TMPDIR", (m_home.path() + QStringLiteral("/tmp")).toLocal8Bit());
+        QDir().mkpath(m_home.path() + QStringLiteral("/tmp"));
+        kol::SetApplicationFilePath(m_home.path() + QStringLiteral("/bin/kol-galerie"));
+        kol::SetCommandLineParameters(QStringList());
+        kol::InitializeLibrary();
+        QVERIFY(kol::SharedIniFileName().startsWith(m_home.path() + QStringLiteral("/share/")));
+        QVERIFY(kol::SharedIniFileName().endsWith(QStringLiteral("/kol-galerie.ini")));
+        QVERIFY(kol::TempDirectory().startsWith(m_home.path() + QStringLiteral("/tmp/")));
+        QDir(screenshotDir()).removeRecursively();
+    }
+
+    void cleanupTestCase()
+    {
+        closeGalerie();
+        if (m_main) {
+            DialogScript script;
+            m_main->close();
+            QTRY_VERIFY(m_main.isNull());
+        }
+    }
+
+    // The table below has one row per tab, in the tabs' order.
+    void everyTabHasARow()
+    {
+        DialogScript script;
+        TKolGalerie *g = openGalerie();
+        QStringList titles;
+        for (int i = 0; i < g->pc_Galerie->count(); ++i)
+            titles << g->pc_Galerie->tabText(i);
+        QCOMPARE(titles, QStringList({"Assistent", "Auswahllisten", "Dateien und Ordner", "Zeitraum", "Protokoll",
+                                      "Farbe und Gruppen", "Daten", "Fortschritt"}));
+    }
+
+    void galerieTab_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Assistent") << "Assistent" << "Galerie-Assistent";
+        QTest::newRow("Auswahllisten") << "Auswahllisten" << "Galerie-Auswahllisten";
+        QTest::newRow("Dateien") << "Dateien und Ordner" << "Galerie-Dateien";
+        QTest::newRow("Zeitraum") << "Zeitraum" << "Galerie-Zeitraum";
+        QTest::newRow("Protokoll") << "Protokoll" << "Galerie-Protokoll";
+        QTest::newRow("Farbe") << "Farbe und Gruppen" << "Galerie-Farbe";
+        QTest::newRow("Daten") << "Daten" << "Galerie-Daten";
+        QTest::newRow("Fortschritt") << "Fortschritt" << "Galerie-Fortschritt";
+    }
+
+    void galerieTab()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, file);
+        DialogScript script;
+        TKolGalerie *g = openGalerie();
+        int index = -1;
+        for (int i = 0; i < g->pc_Galerie->count(); ++i) {
+            if (g->pc_Galerie->tabText(i) == title)
+                index = i;
+        }
+        QVERIFY2(index >= 0, qPrintable(title));
+        g->pc_Galerie->setCurrentIndex(index);
+        QVERIFY(g->pc_Galerie->currentWidget()->isVisible());
+        saveScreenshot(g, file);
+        const QStringList faults = layoutFaults(g);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void pelomarPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Seite 1") << 0 << "Pelomar-Seite1";
+        QTest::newRow("Seite 2") << 1 << "Pelomar-Seite2";
+    }
+
+    void pelomarPage()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, file);
+        DialogScript script;
+        if (!m_main) {
+            m_main = new Tam_Main();
+            m_main->show();
+            QTRY_VERIFY(m_main->IsAfterCreateDone());
+        }
+        m_main->wz->SetActivePageIndex(page);
+        QCOMPARE(m_main->wz->ActivePageIndex(), page);
+        saveScreenshot(m_main, file);
+        const QStringList faults = layoutFaults(m_main);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The checks themselves find what they are meant to find.
+    void checksFindFaults()
+    {
+        QWidget window;
+        window.resize(200, 100);
+        auto *a = new QLabel(QStringLiteral("Erster Text"), &window);
+        auto *b = new QLabel(QStringLiteral("Zweiter"), &window);
+        a->setGeometry(10, 10, 150, 20);
+        b->setGeometry(10, 50, 150, 20);
+        window.show();
+        QVERIFY(layoutFaults(&window).isEmpty());
+        b->move(20, 15); // overlaps a
+        QCOMPARE(layoutFaults(&window).size(), 1);
+        b->move(120, 50); // reaches beyond the right edge
+        QCOMPARE(layoutFaults(&window).size(), 1);
+        b->setGeometry(10, 50, 8, 20); // too narrow for its text
+        QCOMPARE(layoutFaults(&window).size(), 1);
+        b->setGeometry(10, 50, 150, 20);
+        auto *tabs = new QTabBar(&window);
+        tabs->addTab(QStringLiteral("Erste Seite"));
+        tabs->addTab(QStringLiteral("Zweite Seite"));
+        tabs->setGeometry(0, 75, 60, 25); // the tabs do not fit
+        tabs->show();
+        QCOMPARE(layoutFaults(&window).size(), 1);
+    }
+
+    void wizardSkipsTheHiddenPage()
+    {
+        DialogScript script;
+        TKolGalerie *g = openGalerie();
+        g->wz->SetActivePageIndex(0);
+        QCOMPARE(g->wz->StatusLabel()->text(), QStringLiteral("Seite 1 von 2"));
+        QTest::mouseClick(g->wz->BtnNext()->Button(), Qt::LeftButton);
+        QCOMPARE(g->wz->ActivePage(), g->wz_3);
+        QCOMPARE(g->wz->StatusLabel()->text(), QStringLiteral("Seite 2 von 2"));
+        QCOMPARE(g->wz->BtnNext()->Button()->text(), QStringLiteral("Fertig"));
+        g->wz->SetActivePageIndex(0);
+    }
+
+    void demoTableColoursRowsByStock()
+    {
+        DialogScript script;
+        TKolGalerie *g = openGalerie();
+        QVERIFY(QFileInfo::exists(TKolGalerie::DemoDatenbankName()));
+        QVERIFY(TKolGalerie::DemoDatenbankName().startsWith(kol::TempDirectory()));
+        QVERIFY(g->ds_Artikel->Active());
+        QCOMPARE(g->ds_Artikel->RecordCount(), TKolGalerie::kDemoZeilen);
+        g->pc_Galerie->setCurrentWidget(g->bp_Artikel->parentWidget());
+        g->ds_Artikel->First();
+        // The first visible rows of each kind: scarce, plenty and in between.
+        const int bestand = g->ds_Artikel->FieldIndex(QStringLiteral("bestand"));
+        const int bezeichnung = g->ds_Artikel->FieldIndex(QStringLiteral("bezeichnung"));
+        QVERIFY(bestand >= 0 && bezeichnung >= 0);
+        kol::TDBGrid *grid = g->bp_Artikel->Grid();
+        const QImage picture = grid->grab().toImage();
+        int checked = 0;
+        for (int row = 1; row < 12; ++row) {
+            const int value = g->ds_Artikel->Model()->index(row, bestand).data().toInt();
+            const QModelIndex cell = grid->model()->index(row, bezeichnung);
+            const QRect r = grid->visualRect(cell);
+            if (r.isEmpty() || !grid->viewport()->rect().contains(r))
+                continue;
+            const QPoint inViewport(r.right() - 3, r.center().y());
+            const QColor seen = picture.pixelColor(grid->viewport()->mapTo(grid, inViewport));
+            const QColor wanted = TKolGalerie::BestandFarbe(value);
+            if (wanted.isValid())
+                QCOMPARE(seen.rgb(), wanted.rgb());
+            else
+                QVERIFY(seen.rgb() != TKolGalerie::BestandFarbe(0).rgb()
+                        && seen.rgb() != TKolGalerie::BestandFarbe(99).rgb());
+            ++checked;
+        }
+        QVERIFY(checked >= 5);
+    }
+
+    void progressRunsAllSteps()
+    {
+        DialogScript script;
+        TKolGalerie *g = openGalerie();
+        g->SetSchrittDauer(0);
+        QCOMPARE(g->FortschrittZeigen(), TKolGalerie::kFortschrittSchritte);
+        QCOMPARE(g->tacho->Position(), TKolGalerie::kFortschrittSchritte);
+        QVERIFY(!g->tacho->Active());
+        QCOMPARE(g->la_Fortschritt->text(), QStringLiteral("2000 von 2000 Schritten gezählt."));
+    }
+
+    void stateSurvivesRestart()
+    {
+        DialogScript script;
+        TKolGalerie *g = openGalerie();
+        g->pc_Galerie->setCurrentIndex(5);
+        g->ed_Name->setText(QStringLiteral("Erika Mustermann"));
+        g->wz->SetActivePageIndex(2);
+        QVERIFY(g->kcb_Schrittweise->SelectKey(QStringLiteral("23")));
+        QVERIFY(g->kcb_Reihum->SelectKey(QStringLiteral("3")));
+        g->ed_Verzeichnis->AddDirectory(m_home.path() + QStringLiteral("/Ablage/"));
+        QVERIFY(g->ed_Verzeichnis->SelectKey(m_home.path() + QStringLiteral("/Ablage/")));
+        g->ed_DateiKnopf->setText(QStringLiteral("/srv/daten/liste.ini"));
+        g->db_Zeitraum->SetAnzeigeModus(kol::koldbm_Quartal);
+        g->me_Protokoll->Add(QStringLiteral("Zusatzzeile"));
+        const QStringList protokoll = g->me_Protokoll->Lines();
+        g->cb_Farbe->SetColor(QColor(200, 30, 40));
+        g->gb_Erweitert->SetAllEnabled(false);
+        g->findChild<QSpinBox *>(QStringLiteral("se_Minuten"))->setValue(45);
+        g->findChild<QRadioButton *>(QStringLiteral("rb_Netzwerk"))->setChecked(true);
+        g->ds_Artikel->MoveTo(17);
+        closeGalerie();
+
+        g = openGalerie();
+        QCOMPARE(g->pc_Galerie->currentIndex(), 5);
+        QCOMPARE(g->ed_Name->text(), QStringLiteral("Erika Mustermann"));
+        QCOMPARE(g->wz->ActivePage(), g->wz_3);
+        QCOMPARE(g->kcb_Schrittweise->Key(), QStringLiteral("23"));
+        QCOMPARE(g->kcb_Schrittweise->Text(), QStringLiteral("München"));
+        QCOMPARE(g->kcb_Reihum->Key(), QStringLiteral("3"));
+        QCOMPARE(g->ed_Verzeichnis->Key(), m_home.path() + QStringLiteral("/Ablage/"));
+        QCOMPARE(g->ed_DateiKnopf->text(), QStringLiteral("/srv/daten/liste.ini"));
+        QCOMPARE(g->db_Zeitraum->AnzeigeModus(), kol::koldbm_Quartal);
+        // The settings file keeps no trailing blanks of a value.
+        QCOMPARE(g->me_Protokoll->Lines(), withoutTrailingBlanks(protokoll));
+        QCOMPARE(g->cb_Farbe->Color(), QColor(200, 30, 40));
+        QVERIFY(g->gb_Optionen->AllEnabled());
+        QVERIFY(!g->gb_Erweitert->AllEnabled());
+        QCOMPARE(g->findChild<QSpinBox *>(QStringLiteral("se_Minuten"))->value(), 45);
+        QVERIFY(g->findChild<QRadioButton *>(QStringLiteral("rb_Netzwerk"))->isChecked());
+        QCOMPARE(g->ds_Artikel->CurrentRow(), 17);
+        // The demo table is not created a second time.
+        QCOMPARE(g->ds_Artikel->RecordCount(), TKolGalerie::kDemoZeilen);
+    }
+};
+
+QTEST_MAIN(TestScreenshots)
+#include "tst_Screenshots.moc"
