@@ -1,6 +1,7 @@
 #include "DateTime.h"
 
 #include <cmath>
+#include <ctime>
 
 namespace kol {
 
@@ -120,9 +121,41 @@ QDateTime CurrentDateTime()
     return clockSlot() ? clockSlot()() : QDateTime::currentDateTime();
 }
 
+namespace {
+
+// The local time of the system clock, as FromQDateTime(QDateTime::currentDateTime()) gives it, but
+// without Qt's time zone refresh, which reads the zone file on every call: the progress window asks for
+// the time at every step of a run over many thousand files.
+TDateTime systemNow()
+{
+    struct timespec now;
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return FromQDateTime(QDateTime::currentDateTime());
+    // The zone is looked up again once a second, and at once when TZ changes.
+    thread_local time_t zoneCheckedAt = 0;
+    thread_local QByteArray zoneCheckedFor;
+    const char *tz = ::getenv("TZ");
+    const char *zone = tz ? tz : "\x01"; // unset, told apart from an empty TZ
+    if (now.tv_sec != zoneCheckedAt || zoneCheckedFor != zone) {
+        ::tzset();
+        zoneCheckedAt = now.tv_sec;
+        zoneCheckedFor = zone;
+    }
+    struct tm local;
+    if (!::localtime_r(&now.tv_sec, &local))
+        return FromQDateTime(QDateTime::currentDateTime());
+    constexpr qint64 kMsPerDay = qint64(kSecondsPerDay) * 1000;
+    const qint64 localMs = (qint64(now.tv_sec) + local.tm_gmtoff) * 1000 + now.tv_nsec / 1000000;
+    const qint64 days = localMs >= 0 ? localMs / kMsPerDay : -((-localMs + kMsPerDay - 1) / kMsPerDay);
+    constexpr qint64 kDaysTo1970 = 25569; // 1899-12-30 to 1970-01-01
+    return double(kDaysTo1970 + days) + double(localMs - days * kMsPerDay) / double(kMsPerDay);
+}
+
+} // namespace
+
 TDateTime Now()
 {
-    return FromQDateTime(CurrentDateTime());
+    return clockSlot() ? FromQDateTime(clockSlot()()) : systemNow();
 }
 
 TDateTime Date()

@@ -105,6 +105,28 @@ public:
     }
 
 protected:
+    // As the base does, but without composing the percentage text, which this bar never shows: the bar
+    // asks for its style option on every value change, and the text cost more than all the rest of a
+    // step of the progress window.
+    void initStyleOption(QStyleOptionProgressBar *option) const override
+    {
+        if (isTextVisible()) {
+            QProgressBar::initStyleOption(option);
+            return;
+        }
+        option->initFrom(this);
+        if (orientation() == Qt::Horizontal)
+            option->state |= QStyle::State_Horizontal;
+        option->minimum = minimum();
+        option->maximum = maximum();
+        option->progress = value();
+        option->textAlignment = alignment();
+        option->textVisible = false;
+        option->text.clear();
+        option->invertedAppearance = invertedAppearance();
+        option->bottomToTop = textDirection() == QProgressBar::BottomToTop;
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         if (m_marquee || minimum() != maximum()) {

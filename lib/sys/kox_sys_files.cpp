@@ -411,6 +411,8 @@ bool CopyFileKeepDate(const QString &source, const QString &target)
             }
             if (n < 0 && errno == EINTR)
                 continue;
+            if (n == 0 && copied >= total)
+                break; // the whole file, and nothing more to read
             // End of file, or no kernel copy here: the plain loop finishes (and reports exact errors).
             kernelCopy = false;
         }
@@ -444,10 +446,19 @@ bool CopyFileKeepDate(const QString &source, const QString &target)
     times[1] = sourceStat.st_mtim;
     struct tm local;
     if (dosLocalTime(sourceStat.st_mtim.tv_sec, local)) {
-        const time_t back = ::mktime(&local);
-        if (back != time_t(-1)) {
-            times[1].tv_sec = back;
+        // The seconds dropped by the 2-second step, taken off the source's time itself: mktime would
+        // read the zone file for every copy and could not tell the two hours of a clock change apart.
+        const long seconds = long((sourceStat.st_mtim.tv_sec + local.tm_gmtoff) % 60 + 60) % 60;
+        const long dropped = seconds - local.tm_sec;
+        if (dropped == 0 || dropped == 1) {
+            times[1].tv_sec = sourceStat.st_mtim.tv_sec - dropped;
             times[1].tv_nsec = 0;
+        } else {
+            const time_t back = ::mktime(&local);
+            if (back != time_t(-1)) {
+                times[1].tv_sec = back;
+                times[1].tv_nsec = 0;
+            }
         }
     }
     ::futimens(copy.target, times);

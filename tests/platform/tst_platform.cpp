@@ -61,6 +61,38 @@ private slots:
         QVERIFY(!TryStrToDate(QStringLiteral("31.02.2016"), parsed));
     }
 
+    // The system clock's local time, read without Qt, lies between two readings through Qt, in any zone
+    // (POSIX zone texts, so that no zone database is needed), also right after the zone changed.
+    void nowIsTheLocalTime_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("UTC") << QByteArray("UTC0");
+        QTest::newRow("central Europe") << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3");
+        QTest::newRow("half hour behind") << QByteArray("NST3:30NDT,M3.2.0,M11.1.0");
+        QTest::newRow("three quarters ahead") << QByteArray("NPT-5:45");
+        QTest::newRow("a day apart from UTC") << QByteArray("LINT-14");
+        QTest::newRow("far behind") << QByteArray("BIT12");
+    }
+    void nowIsTheLocalTime()
+    {
+        QFETCH(QByteArray, zone);
+        const QByteArray old = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone);
+        const auto restore = qScopeGuard([&] {
+            if (hadZone)
+                qputenv("TZ", old);
+            else
+                qunsetenv("TZ");
+        });
+        SetClock({});
+        const TDateTime before = FromQDateTime(QDateTime::currentDateTime());
+        const TDateTime now = Now();
+        const TDateTime after = FromQDateTime(QDateTime::currentDateTime());
+        QVERIFY2(before <= now && now <= after,
+                 qPrintable(QStringLiteral("%1 <= %2 <= %3").arg(before, 0, 'f', 9).arg(now, 0, 'f', 9).arg(after, 0, 'f', 9)));
+    }
+
     void dosTime_data()
     {
         QTest::addColumn<QDateTime>("time");
