@@ -267,13 +267,15 @@ QByteArray temporaryNameFor(const QByteArray &name)
     return '.' + name.left(200) + '.' + QByteArray::number(hash, 16).rightJustified(16, '0') + suffix;
 }
 
-// Owns the open files and the temporary file of one copy; undoes everything unless committed.
+// Owns the open files and the temporary file of one copy; undoes everything unless committed. The
+// temporary file has a name (beside the target) or none (O_TMPFILE: a killed run leaves nothing behind).
 struct CopyTransaction
 {
     int source = -1;
     int target = -1;
     QByteArray temporary;
     bool temporaryCreated = false;
+    bool anonymous = false;
 
     ~CopyTransaction()
     {
@@ -285,6 +287,21 @@ struct CopyTransaction
             ::unlink(temporary.constData());
     }
 };
+
+// Gives a file opened with O_TMPFILE the name path: through /proc (any user), else by the descriptor
+// itself (needs privileges). 0, or the errno of the failure.
+int linkUnnamedFile(int fd, const QByteArray &path)
+{
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int viaProc = errno;
+    if (viaProc != ENOENT)
+        return viaProc;
+    if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0)
+        return 0;
+    return errno == ENOENT ? viaProc : errno;
+}
 
 bool makeDirectoryChain(const QByteArray &path)
 {
@@ -387,14 +404,26 @@ bool CopyFileKeepDate(const QString &source, const QString &target)
     if (targetName.isEmpty())
         throw EFCreateError(createErrorText(target, systemReason(EISDIR)));
     copy.temporary = targetBytes.left(cut + 1) + temporaryNameFor(targetName);
-    copy.target = ::open(copy.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (copy.target < 0 && errno == EEXIST) {
-        ::unlink(copy.temporary.constData()); // a leftover of an interrupted run
-        copy.target = ::open(copy.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Linking an unnamed file needs /proc, or privileges.
+    static const bool canLinkUnnamed = ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0;
+    if (!targetExists && canLinkUnnamed) {
+        // A new target: an unnamed file in the target's folder, given the target's name when complete.
+        // Saves the second change of the folder that a named temporary file costs; where the file
+        // system cannot do it, the named temporary file below.
+        const QByteArray folder = cut > 0 ? targetBytes.left(cut) : QByteArray(cut == 0 ? "/" : ".");
+        copy.target = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+        copy.anonymous = copy.target >= 0;
     }
-    if (copy.target < 0)
-        throw EFCreateError(createErrorText(target, systemReason(errno)));
-    copy.temporaryCreated = true;
+    if (copy.target < 0) {
+        copy.target = ::open(copy.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (copy.target < 0 && errno == EEXIST) {
+            ::unlink(copy.temporary.constData()); // a leftover of an interrupted run
+            copy.target = ::open(copy.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        }
+        if (copy.target < 0)
+            throw EFCreateError(createErrorText(target, systemReason(errno)));
+        copy.temporaryCreated = true;
+    }
 
     const qint64 total = sourceStat.st_size;
     qint64 copied = 0;
@@ -469,6 +498,27 @@ bool CopyFileKeepDate(const QString &source, const QString &target)
     }
     // No fsync per file, as with cp and rsync: it would multiply the time of a first backup. The rename
     // below keeps an interrupted run from leaving a truncated file under the target's name.
+    if (copy.anonymous) {
+        const int linked = linkUnnamedFile(copy.target, targetBytes);
+        if (linked == EEXIST) {
+            // The target appeared meanwhile: through the named temporary file, which replaces it.
+            ::unlink(copy.temporary.constData());
+            if (linkUnnamedFile(copy.target, copy.temporary) != 0)
+                throw EFCreateError(createErrorText(target, systemReason(errno)));
+            copy.temporaryCreated = true;
+        } else if (linked != 0) {
+            throw EFCreateError(createErrorText(target, systemReason(linked)));
+        } else {
+            const int closing = copy.target;
+            copy.target = -1;
+            if (::close(closing) != 0) {
+                const int error = errno;
+                ::unlink(targetBytes.constData());
+                throw EWriteError(writeErrorText(target, systemReason(error)));
+            }
+            return true;
+        }
+    }
     const int closing = copy.target;
     copy.target = -1;
     if (::close(closing) != 0)

@@ -67,27 +67,46 @@ qint64 sizeOf(const QByteArray &path)
     return ::stat(path.constData(), &st) == 0 ? qint64(st.st_size) : -1;
 }
 
-// Waits, without letting QProcess drain the child's output, until the child's temporary copy exists
-// and has grown to minSize; false when the child ended or the time ran out first.
-bool waitForTemporaryCopy(QProcess &p, const QString &temporary, qint64 minSize)
+// The size of the child's copy of target in progress: the named temporary file beside the target, or
+// an unnamed file (O_TMPFILE) in the target's folder that the child holds open; -1 when there is none.
+qint64 copyInProgress(pid_t pid, const QString &target)
 {
-    const QByteArray path = QFile::encodeName(temporary);
+    const QFileInfo info(target);
+    const qint64 named = sizeOf(QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName()
+                                                  + QStringLiteral(".kolcopy~")));
+    if (named >= 0)
+        return named;
+    const QByteArray unnamedPrefix = QFile::encodeName(QDir::cleanPath(info.path())) + "/#";
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QStringList entries = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &fd : entries) {
+        const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
+        char buffer[4096];
+        const ssize_t n = ::readlink(link.constData(), buffer, sizeof buffer);
+        if (n > 0 && QByteArray(buffer, n).startsWith(unnamedPrefix))
+            return sizeOf(link);
+    }
+    return -1;
+}
+
+// Waits, without letting QProcess drain the child's output, until the child's copy of target is in
+// progress and has grown to minSize; false when the child ended or the time ran out first.
+bool waitForCopyInProgress(QProcess &p, const QString &target, qint64 minSize, qint64 *grownTo = nullptr)
+{
     const pid_t pid = pid_t(p.processId());
     QDeadlineTimer deadline(120000);
     while (!deadline.hasExpired()) {
-        if (sizeOf(path) >= minSize)
+        const qint64 size = copyInProgress(pid, target);
+        if (size >= minSize) {
+            if (grownTo)
+                *grownTo = size;
             return true;
+        }
         if (::kill(pid, 0) != 0)
             return false;
         QThread::yieldCurrentThread();
     }
     return false;
-}
-
-QString temporaryOf(const QString &target)
-{
-    const QFileInfo info(target);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".kolcopy~");
 }
 
 // The DOS form of a time as the copy carries it: local time, seconds floored to the 2-second step.
@@ -233,8 +252,8 @@ private slots:
         QProcess p;
         f.Start(p, f.Job());
         QVERIFY(p.waitForStarted());
-        QVERIFY2(waitForTemporaryCopy(p, temporaryOf(target), 16 * kMiB), "the copy ended before it could be killed");
-        const qint64 grownTo = sizeOf(QFile::encodeName(temporaryOf(target)));
+        qint64 grownTo = 0;
+        QVERIFY2(waitForCopyInProgress(p, target, 16 * kMiB, &grownTo), "the copy ended before it could be killed");
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished());
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
@@ -265,7 +284,7 @@ private slots:
         QProcess p;
         f.Start(p, f.Job());
         QVERIFY(p.waitForStarted());
-        QVERIFY2(waitForTemporaryCopy(p, temporaryOf(target), 16 * kMiB), "the copy ended before the change");
+        QVERIFY2(waitForCopyInProgress(p, target, 16 * kMiB), "the copy ended before the change");
         // Stopped in the middle of the copy, the source is rewritten from its start.
         ::kill(pid_t(p.processId()), SIGSTOP);
         {
