@@ -86,13 +86,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        qputenv("HOME", m_home.path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/share")).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-        qputenv("TMPDIR", (m_home.path() + QStringLiteral("/tmp")).toLocal8Bit());
-        QDir().mkpath(m_home.path() + QStringLiteral("/tmp"));
-        kol::SetApplicationFilePath(m_home.path() + QStringLiteral("/bin/Pelomar"));
-        kol::SetCommandLineParameters(QStringList());
+        kol::test::UseHomeFolder(m_home.path(), QStringLiteral("Pelomar"));
         kol::InitializeLibrary();
         QVERIFY(iniPath().startsWith(m_home.path() + QStringLiteral("/share/")));
     }

@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include "Application.h"
+
+#include <QDir>
+
 namespace kol::test {
 
 DialogScript::DialogScript()
@@ -74,6 +78,17 @@ FixedClock::FixedClock(const QDateTime &start)
 FixedClock::~FixedClock()
 {
     SetClock(std::move(m_old));
+}
+
+void UseHomeFolder(const QString &home, const QString &program)
+{
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/share")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("TMPDIR", (home + QStringLiteral("/tmp")).toLocal8Bit());
+    QDir().mkpath(home + QStringLiteral("/tmp"));
+    SetApplicationFilePath(home + QStringLiteral("/bin/") + program);
+    SetCommandLineParameters(QStringList());
 }
 
 } // namespace kol::test

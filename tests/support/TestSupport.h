@@ -72,4 +72,9 @@ private:
     Clock m_old;
 };
 
+// Points the per-user folders (HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, TMPDIR) into home, and makes the
+// running program look like home/bin/<program> started without parameters: its settings file and
+// temporary folder then lie below home. Call before kol::InitializeLibrary().
+void UseHomeFolder(const QString &home, const QString &program);
+
 } // namespace kol::test
