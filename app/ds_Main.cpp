@@ -507,8 +507,10 @@ void Tam_Main::Sichern()
 {
     tacho->Start(true);
     int n = 0;
-    // Status lines are appended in batches, at most every 50 ms and before the window takes input:
-    // laying out and scrolling the log for each copied file cost more than the copying of small files.
+    // Status lines are appended in batches, at most five times a second and before the window takes
+    // input: every append lays out and scrolls the end of the log, which cost more than the copying
+    // of small files when done for each file, and still a tenth of the run when done every 20 ms.
+    constexpr qint64 kFlushIntervalMs = 200;
     QStringList pending;
     QElapsedTimer sinceFlush;
     sinceFlush.start();
@@ -521,7 +523,8 @@ void Tam_Main::Sichern()
     };
     // The window stays responsive while a large file is copied.
     kol::SetCopyProgressHandler([&](qint64, qint64) {
-        flush();
+        if (sinceFlush.elapsed() >= kFlushIntervalMs)
+            flush();
         kol::ProcessMessages();
     });
     try {
@@ -530,7 +533,7 @@ void Tam_Main::Sichern()
                        ed_ZielDir->Key());
         run.isCancelled = [this] { return tacho->Cancel(); };
         run.onStep = [&] {
-            if (sinceFlush.elapsed() >= 50)
+            if (sinceFlush.elapsed() >= kFlushIntervalMs)
                 flush();
             tacho->Skip();
         };
