@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -426,13 +427,40 @@ bool CopyFileKeepDate(const QString &source, const QString &target)
     }
 
     const qint64 total = sourceStat.st_size;
-    qint64 copied = 0;
+    // A file with holes (fewer blocks on disk than its size, as disk images often are): only its data
+    // is copied, and the holes stay holes in the copy instead of being written out as zeros.
+    const bool sparse = total > 0 && qint64(sourceStat.st_blocks) * 512 < total;
+    qint64 copied = 0; // the offset reached in the source, holes included
+    qint64 dataEnd = 0; // sparse: where the data run being copied ends
     bool kernelCopy = true;
     std::unique_ptr<char[]> buffer;
     constexpr qsizetype kBlock = 1 << 20;
     for (;;) {
+        qint64 chunk = 4 * kBlock;
+        if (sparse) {
+            if (copied >= dataEnd) {
+                const off_t data = ::lseek(copy.source, copied, SEEK_DATA);
+                if (data < 0 && errno == ENXIO)
+                    break; // only a hole is left: the size is set below
+                if (data < 0 && errno == EINVAL) {
+                    // No hole search here: the rest is copied as data, from where both files stand.
+                    dataEnd = std::numeric_limits<qint64>::max();
+                    continue;
+                }
+                if (data < 0)
+                    throw EReadError(readErrorText(source, systemReason(errno)));
+                const off_t hole = ::lseek(copy.source, data, SEEK_HOLE);
+                dataEnd = hole > data ? qint64(hole) : std::numeric_limits<qint64>::max();
+                if (::lseek(copy.source, data, SEEK_SET) < 0)
+                    throw EReadError(readErrorText(source, systemReason(errno)));
+                if (::lseek(copy.target, data, SEEK_SET) < 0)
+                    throw EWriteError(writeErrorText(target, systemReason(errno)));
+                copied = data;
+            }
+            chunk = qMin(chunk, dataEnd - copied);
+        }
         if (kernelCopy) {
-            const ssize_t n = ::copy_file_range(copy.source, nullptr, copy.target, nullptr, 4 * kBlock, 0);
+            const ssize_t n = ::copy_file_range(copy.source, nullptr, copy.target, nullptr, size_t(chunk), 0);
             if (n > 0) {
                 copied += n;
                 reportProgress(copied, total);
@@ -447,7 +475,7 @@ bool CopyFileKeepDate(const QString &source, const QString &target)
         }
         if (!buffer)
             buffer.reset(new char[kBlock]);
-        const ssize_t n = ::read(copy.source, buffer.get(), kBlock);
+        const ssize_t n = ::read(copy.source, buffer.get(), size_t(qMin(chunk, qint64(kBlock))));
         if (n == 0)
             break;
         if (n < 0) {
@@ -467,6 +495,9 @@ bool CopyFileKeepDate(const QString &source, const QString &target)
         copied += n;
         reportProgress(copied, total);
     }
+    // A hole at the end has no data to write: the size is set instead.
+    if (sparse && ::ftruncate(copy.target, off_t(qMax(copied, total))) != 0)
+        throw EWriteError(writeErrorText(target, systemReason(errno)));
 
     // The source's time in its 2-second DOS form; a time outside that form is kept as it is.
     struct timespec times[2];

@@ -307,6 +307,11 @@ private slots:
               qint64(st.st_blocks) * 512 / kMiB);
         QCOMPARE(qint64(st.st_size), kSize);
         QCOMPARE(st.st_mtim.tv_sec, kWhen);
+        // The holes stay holes: the copy takes about the room of the source's data, not 5 GiB.
+        struct stat sourceStat;
+        QCOMPARE(::stat(bytes(source).constData(), &sourceStat), 0);
+        if (qint64(sourceStat.st_blocks) * 512 < 64 * kMiB)
+            QVERIFY(qint64(st.st_blocks) * 512 < 64 * kMiB);
         const QList<qint64> regions = {0, kMiB, kSize / 4, kSize / 2 + 12345, kSize / 2 + 12345 + kMiB,
                                        kSize - 2 * kMiB, kSize - kMiB};
         for (qint64 at : regions)

@@ -110,6 +110,8 @@ private slots:
     void interruptedCopyLeavesOldTarget();
     void copyReportsProgress();
     void copyOverwritesLeftoverTemporaryFile();
+    void copyKeepsHoles_data();
+    void copyKeepsHoles();
     void copyOfNameNearNameMax();
     void copyFileToHonoursOverwrite();
 
@@ -522,6 +524,46 @@ void TestKoxSysFiles::copyOverwritesLeftoverTemporaryFile()
     QVERIFY(CopyFileKeepDate(m_root + "src.txt", m_root + "dst.txt"));
     QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("fresh"));
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.txt"), QStringLiteral("src.txt") }));
+}
+
+void TestKoxSysFiles::copyKeepsHoles_data()
+{
+    // Where the data lies in a file of 64 MiB; the rest are holes.
+    QTest::addColumn<QList<qint64>>("dataAt");
+    constexpr qint64 kMiB = 1 << 20;
+    QTest::newRow("hole at the start and the end") << QList<qint64>{ 20 * kMiB };
+    QTest::newRow("data at both ends") << QList<qint64>{ 0, 63 * kMiB };
+    QTest::newRow("data runs between holes") << QList<qint64>{ 0, 10 * kMiB + 7, 40 * kMiB, 41 * kMiB };
+    QTest::newRow("only a hole") << QList<qint64>{};
+}
+
+void TestKoxSysFiles::copyKeepsHoles()
+{
+    QFETCH(QList<qint64>, dataAt);
+    constexpr qint64 kMiB = 1 << 20;
+    constexpr qint64 kSize = 64 * kMiB;
+    {
+        QFile f(m_root + "image.bin");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(kSize));
+        for (const qint64 at : dataAt) {
+            QVERIFY(f.seek(at));
+            QCOMPARE(f.write(QByteArray(kMiB, char('a' + at % 26))), kMiB);
+        }
+    }
+    struct stat source;
+    QCOMPARE(::stat(QFile::encodeName(m_root + "image.bin").constData(), &source), 0);
+    if (qint64(source.st_blocks) * 512 >= kSize)
+        QSKIP("The file system here keeps no holes.");
+
+    QVERIFY(CopyFileKeepDate(m_root + "image.bin", m_root + "copy.bin"));
+    QCOMPARE(readFile(m_root + "copy.bin"), readFile(m_root + "image.bin"));
+    struct stat copy;
+    QCOMPARE(::stat(QFile::encodeName(m_root + "copy.bin").constData(), &copy), 0);
+    QCOMPARE(qint64(copy.st_size), kSize);
+    // The copy takes no more room than its data (and some blocks of the file system's own).
+    QVERIFY2(qint64(copy.st_blocks) * 512 <= qint64(dataAt.size() + 1) * 2 * kMiB,
+             qPrintable(QStringLiteral("%1 bytes on disk").arg(qint64(copy.st_blocks) * 512)));
 }
 
 void TestKoxSysFiles::copyOfNameNearNameMax()
