@@ -1,7 +1,7 @@
 #include "mev_SHFolder.h"
 
 #include "Application.h"
-#include "SpecialFolders.h"
+#include "UserFolders.h"
 #include "kox_str.h"
 
 #include <QDir>

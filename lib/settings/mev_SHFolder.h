@@ -11,7 +11,7 @@ namespace kol {
 // Start-up code: notes once whether a file "Roaming.mev" lies next to the executable.
 void InitializeSHFolder();
 
-// The special folder by CSIDL number (lib/platform/SpecialFolders.h), without trailing separator;
+// The special folder by CSIDL number (lib/platform/UserFolders.h), without trailing separator;
 // false and "" when the system names none. The folder is not created.
 bool GetSpecialFolder(int csidl, QString &path);
 bool GetPersonalFolder(QString &path); // CSIDL 5, the user's documents

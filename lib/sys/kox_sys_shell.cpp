@@ -6,7 +6,7 @@
 #include "Application.h"
 #include "PathEncoding.h"
 #include "Shell.h"
-#include "SpecialFolders.h"
+#include "UserFolders.h"
 #include "kox_str.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "Application.h"
-#include "SpecialFolders.h"
+#include "UserFolders.h"
 #include "mev_SHFolder.h"
 
 #include <QDir>

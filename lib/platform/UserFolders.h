@@ -4,7 +4,7 @@
 
 namespace kol {
 
-// Folder identifiers as the original shell numbers them.
+// Folder identifiers, numbered as the Windows shell numbers them.
 enum Csidl : int {
     CSIDL_PERSONAL = 0x05,
     CSIDL_MYMUSIC = 0x0D,
