@@ -1,6 +1,7 @@
 // The window's backup run when the settings file it saves first cannot be written: the run stops with the
 // settings file's write error before it copies anything, and the settings file on disk stays as it was.
 
+#include "MainWindowFixture.h"
 #include "ds_Main.h"
 
 #include "MemoLines.h"
@@ -63,22 +64,8 @@ private:
 
     QString iniPath() const { return kol::SharedIniFileName(); }
 
-    Tam_Main *openWindow()
-    {
-        m_window = new Tam_Main();
-        kol::SetMainForm(m_window);
-        m_window->show();
-        [&] { QTRY_VERIFY(m_window->IsAfterCreateDone()); }();
-        return m_window;
-    }
-
-    void closeWindow()
-    {
-        if (!m_window)
-            return;
-        m_window->close();
-        QTRY_VERIFY(m_window.isNull());
-    }
+    Tam_Main *openWindow() { return kol::test::OpenMainWindow(m_window); }
+    void closeWindow() { kol::test::CloseMainWindow(m_window); }
 
     QPushButton *nextButton() const { return m_window->wz->BtnNext()->Button(); }
 

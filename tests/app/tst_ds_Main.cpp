@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: lists typed and dropped, the backup folder chosen in the
 // dialog, "Weiter >" and "Sichern" pressed; the backup folder and the status lines are checked.
 
+#include "MainWindowFixture.h"
 #include "ds_Main.h"
 
 #include "MemoLines.h"
@@ -71,22 +72,8 @@ private:
 
     QString iniPath() const { return kol::SharedIniFileName(); }
 
-    Tam_Main *openWindow()
-    {
-        m_window = new Tam_Main();
-        kol::SetMainForm(m_window);
-        m_window->show();
-        [&] { QTRY_VERIFY(m_window->IsAfterCreateDone()); }();
-        return m_window;
-    }
-
-    void closeWindow()
-    {
-        if (!m_window)
-            return;
-        m_window->close();
-        QTRY_VERIFY(m_window.isNull());
-    }
+    Tam_Main *openWindow() { return kol::test::OpenMainWindow(m_window); }
+    void closeWindow() { kol::test::CloseMainWindow(m_window); }
 
     QPushButton *nextButton() const { return m_window->wz->BtnNext()->Button(); }
     QPushButton *backButton() const { return m_window->wz->BtnBack()->Button(); }

@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Mev_ini.h"
+#include "MemoryDatabase.h"
 #include "TestSupport.h"
 #include "kol.h"
 #include "kol_DBGrid.h"
@@ -23,48 +24,13 @@ using namespace kol;
 
 namespace {
 
-class Db
+class Db : public kol::test::MemoryDatabase
 {
 public:
     explicit Db(int rows)
+        : MemoryDatabase(Rows(rows))
     {
-        static int counter = 0;
-        m_name = QStringLiteral("tst_browserpanel_%1").arg(++counter);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        db.open();
-        Exec(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)"));
-        for (int i = 0; i < rows; ++i)
-            Add(QStringLiteral("r%1").arg(i));
     }
-    ~Db()
-    {
-        {
-            QSqlDatabase::database(m_name).close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QString Name() const
-    {
-        return m_name;
-    }
-    void Exec(const QString &sql)
-    {
-        QSqlQuery(QSqlDatabase::database(m_name)).exec(sql);
-    }
-    void Add(const QString &name)
-    {
-        Exec(QStringLiteral("INSERT INTO items (name, qty) VALUES ('%1', 1)").arg(name));
-    }
-    QString NameOf(int id)
-    {
-        QSqlQuery q(QSqlDatabase::database(m_name));
-        q.exec(QStringLiteral("SELECT name FROM items WHERE id = %1").arg(id));
-        return q.next() ? q.value(0).toString() : QString();
-    }
-
-private:
-    QString m_name;
 };
 
 // A panel on a window, bound to a table.

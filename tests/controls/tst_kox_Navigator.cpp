@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "MemoryDatabase.h"
 #include "TestSupport.h"
 #include "kox_ColorButton.h"
 #include "kox_Navigator.h"
@@ -14,35 +15,13 @@ using namespace kol;
 namespace {
 
 // A private in-memory SQLite table "items" with the given number of rows.
-class Db
+class Db : public kol::test::MemoryDatabase
 {
 public:
     explicit Db(int rows)
+        : MemoryDatabase(Rows(rows))
     {
-        static int counter = 0;
-        m_name = QStringLiteral("tst_navigator_%1").arg(++counter);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        db.open();
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT)"));
-        for (int i = 0; i < rows; ++i)
-            q.exec(QStringLiteral("INSERT INTO items (name) VALUES ('r%1')").arg(i));
     }
-    ~Db()
-    {
-        {
-            QSqlDatabase::database(m_name).close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QString Name() const
-    {
-        return m_name;
-    }
-
-private:
-    QString m_name;
 };
 
 // "FPNL nED PC R": enabled buttons as letters, "-" for disabled ones, in creation order.

@@ -1,3 +1,4 @@
+#include "MemoryDatabase.h"
 #include "TestSupport.h"
 #include "kol_DBGrid.h"
 #include "kol_DataSet.h"
@@ -16,58 +17,14 @@ using namespace kol;
 
 namespace {
 
-// Opens a private in-memory SQLite database with a table "items" (id, name, qty) holding the names given.
-class Db
+// The test table: names must not be empty, as a required field of a real table.
+class Db : public kol::test::MemoryDatabase
 {
 public:
     explicit Db(const QStringList &names = {})
+        : MemoryDatabase(names, kColumnsNameRequired)
     {
-        static int counter = 0;
-        m_name = QStringLiteral("tst_dataset_%1").arg(++counter);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        if (!db.open())
-            qFatal("cannot open the test database");
-        Exec(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT NOT NULL, qty INTEGER)"));
-        for (const QString &n : names)
-            Add(n);
     }
-    ~Db()
-    {
-        {
-            QSqlDatabase::database(m_name).close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QString Name() const
-    {
-        return m_name;
-    }
-    void Exec(const QString &sql)
-    {
-        QSqlQuery q(QSqlDatabase::database(m_name));
-        if (!q.exec(sql))
-            qFatal("%s", qPrintable(q.lastError().text()));
-    }
-    void Add(const QString &name)
-    {
-        QSqlQuery q(QSqlDatabase::database(m_name));
-        q.prepare(QStringLiteral("INSERT INTO items (name, qty) VALUES (?, 1)"));
-        q.addBindValue(name);
-        q.exec();
-    }
-    QStringList Names(const QString &table = QStringLiteral("items"))
-    {
-        QStringList out;
-        QSqlQuery q(QSqlDatabase::database(m_name));
-        q.exec(QStringLiteral("SELECT name FROM %1 ORDER BY id").arg(table));
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
-
-private:
-    QString m_name;
 };
 
 // Records what a link hears, in order.
