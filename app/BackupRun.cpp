@@ -29,10 +29,24 @@ QString unreadableReason(const QString &path)
 
 } // namespace
 
+namespace {
+
+// The form in which two texts are the same by SameTrimmedText.
+QString extKey(const QString &text)
+{
+    return kol::TrimBlank(text).toUpper();
+}
+
+} // namespace
+
 TBackupRun::TBackupRun(Lists lists, QString zielDir)
     : m_lists(std::move(lists))
     , m_zielDir(std::move(zielDir))
 {
+    // The extension filter compares trimmed, upper-cased texts: the lines are prepared once, not for
+    // every file of the run.
+    for (const QString &line : m_lists.ext)
+        m_extKeys.insert(extKey(line));
 }
 
 void TBackupRun::status(const QString &line)
@@ -48,11 +62,8 @@ QString TBackupRun::TargetPathOf(const QString &source) const
 
 bool TBackupRun::IsExcluded(const QString &targetPath) const
 {
-    const QString ext = kol::FileExtOf(targetPath);
-    for (const QString &line : m_lists.ext) {
-        if (kol::SameTrimmedText(ext, line))
-            return true;
-    }
+    if (!m_extKeys.isEmpty() && m_extKeys.contains(extKey(kol::FileExtOf(targetPath))))
+        return true;
     for (const QString &fragment : m_lists.blacklist) {
         if (!fragment.isEmpty() && targetPath.contains(fragment))
             return true;

@@ -3,6 +3,7 @@
 // The decisions of one backup run, shared by the main window and the command line: the target path,
 // the extension and fragment filters, the strictly-newer test, the copy and the status lines.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +56,7 @@ private:
     void status(const QString &line);
 
     Lists m_lists;
+    QSet<QString> m_extKeys; // the extension lines, trimmed and upper-cased
     QString m_zielDir;
     QStringList m_ownList;
 };
