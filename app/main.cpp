@@ -1,8 +1,8 @@
-#include "BackupCommandLine.h"
-#include "ds_Main.h"
-#include "kol.h"
+#include "cli/BackupCommandLine.h"
+#include "window/ds_Main.h"
+#include "kol/kol.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -13,17 +13,17 @@
 // The scratch folder (default /work/bench-scratch/bench_backup) holds the tree and the backups; it is
 // deleted at the end unless --keep is given (the tree is reused when it is already there).
 
-#include "BackupRun.h"
-#include "ds_Main.h"
+#include "engine/BackupRun.h"
+#include "window/ds_Main.h"
 
-#include "MemoLines.h"
-#include "Mev_ini.h"
-#include "kol.h"
-#include "kox_DirectoryKeyComboBox.h"
-#include "mevWizard.h"
+#include "platform/MemoLines.h"
+#include "settings/Mev_ini.h"
+#include "kol/kol.h"
+#include "controls/kox_DirectoryKeyComboBox.h"
+#include "controls/mevWizard.h"
 
-#include "Application.h"
-#include "Dialogs.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 // When <tree> does not exist it is built with 100,000 files (100 folders of 10 sub-folders of 100 files);
 // a missing <mirror> is built beside it as hard links to the same files.
 
-#include "kox_sys.h"
+#include "sys/kox_sys.h"
 
 #include <QCoreApplication>
 #include <QDir>

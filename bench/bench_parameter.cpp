@@ -1,10 +1,10 @@
 // Saving and loading a form with four memos of 5,000 lines each through the parameter store, with a real
 // settings file in a temporary folder. Run with QT_QPA_PLATFORM=offscreen (or on a real display).
 
-#include "Application.h"
-#include "MemoLines.h"
-#include "Mev_ini.h"
-#include "kox_Parameter.h"
+#include "platform/Application.h"
+#include "platform/MemoLines.h"
+#include "settings/Mev_ini.h"
+#include "settings/kox_Parameter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Cost of one step of the progress window while it is open: 200,000 Skip() calls.
 // Run with QT_QPA_PLATFORM=offscreen (or on a real display).
 
-#include "kol.h"
-#include "kox_Tacho.h"
+#include "kol/kol.h"
+#include "progress/kox_Tacho.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,17 +1,9 @@
-# kol_add_library(<name> DEPENDS <targets...>)
-# One static library per lib folder: every .cpp (and .qrc) of the folder belongs to it.
+# kol_add_library(<name> SOURCES <files...> DEPENDS <targets...>)
+# One static library per lib folder. lib/ is the include root of every library: an include names the
+# layer of the header (#include "platform/Dialogs.h").
 function(kol_add_library name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-                                        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-    list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
-    if(sources)
-        add_library(${name} STATIC ${sources})
-        target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-        target_link_libraries(${name} PUBLIC kol_common ${ARG_DEPENDS})
-    else()
-        add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
-        target_link_libraries(${name} INTERFACE kol_common ${ARG_DEPENDS})
-    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/lib)
+    target_link_libraries(${name} PUBLIC kol_common ${ARG_DEPENDS})
 endfunction()

@@ -14,11 +14,10 @@ function(kol_add_test source)
     endif()
 endfunction()
 
-# kol_add_tests_in_folder(LIBS <targets...>): every tst_*.cpp of the current folder is one test.
-function(kol_add_tests_in_folder)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
-    foreach(t ${tests})
+# kol_add_tests(TESTS <tst_*.cpp...> LIBS <targets...>): each source is one test.
+function(kol_add_tests)
+    cmake_parse_arguments(ARG "" "" "TESTS;LIBS" ${ARGN})
+    foreach(t ${ARG_TESTS})
         kol_add_test(${t} LIBS ${ARG_LIBS})
     endforeach()
 endfunction()

@@ -4,7 +4,7 @@
 // a program would use it. Every control carries the settings tag, so that the parameter store keeps its
 // state in the gallery's own settings file from one start to the next.
 
-#include "MevForm.h"
+#include "settings/MevForm.h"
 
 #include <QColor>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "KolGalerie.h"
-#include "kol.h"
+#include "galerie/KolGalerie.h"
+#include "kol/kol.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,12 +1,12 @@
-#include "kox_BrowserPanel.h"
+#include "controls/kox_BrowserPanel.h"
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "Mev_ini.h"
-#include "kol_DBGrid.h"
-#include "kox_ColorButton.h"
-#include "kox_GridLayout.h"
-#include "kox_Parameter.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "settings/Mev_ini.h"
+#include "data/kol_DBGrid.h"
+#include "controls/kox_ColorButton.h"
+#include "controls/kox_GridLayout.h"
+#include "settings/kox_Parameter.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

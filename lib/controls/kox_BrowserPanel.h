@@ -6,8 +6,8 @@
 // inserts, edits and deletes; it refreshes the data set afterwards, enables its buttons by the data set's
 // state, and switches the grid between selection and in-place editing by a mode.
 
-#include "kol_DBGrid.h"
-#include "kox_Navigator.h"
+#include "data/kol_DBGrid.h"
+#include "controls/kox_Navigator.h"
 
 #include <QColor>
 #include <QFrame>

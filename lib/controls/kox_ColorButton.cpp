@@ -1,10 +1,10 @@
-#include "kox_ColorButton.h"
+#include "controls/kox_ColorButton.h"
 
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "Mev_ini.h"
-#include "kox_Parameter.h"
-#include "kox_str.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "settings/Mev_ini.h"
+#include "settings/kox_Parameter.h"
+#include "text/kox_str.h"
 
 #include <QMouseEvent>
 #include <QPainter>

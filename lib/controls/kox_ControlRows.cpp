@@ -1,7 +1,7 @@
-#include "kox_ControlRows.h"
+#include "controls/kox_ControlRows.h"
 
-#include "kox_DirectoryKeyComboBox.h"
-#include "kox_KeyComboBox.h"
+#include "controls/kox_DirectoryKeyComboBox.h"
+#include "controls/kox_KeyComboBox.h"
 
 namespace kol {
 

@@ -4,9 +4,9 @@
 // control's name and, with kolPAR_Save_Keys, every entry as "key;text;" under Name_Keys_00,
 // Name_Keys_01, ...
 
-#include "Mev_ini.h"
-#include "kox_Parameter.h"
-#include "kox_str.h"
+#include "settings/Mev_ini.h"
+#include "settings/kox_Parameter.h"
+#include "text/kox_str.h"
 
 #include <QString>
 #include <QStringList>

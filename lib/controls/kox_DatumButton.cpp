@@ -1,11 +1,11 @@
-#include "kox_DatumButton.h"
+#include "controls/kox_DatumButton.h"
 
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "Mev_ini.h"
-#include "kox_EingabeVonBis.h"
-#include "kox_Parameter.h"
-#include "kox_date.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "settings/Mev_ini.h"
+#include "controls/kox_EingabeVonBis.h"
+#include "settings/kox_Parameter.h"
+#include "text/kox_date.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

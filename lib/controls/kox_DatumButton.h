@@ -5,7 +5,7 @@
 // button returns to today (or, for a free range, opens the range dialog), and a pop-up menu changes the
 // kind. A parameter store saves it by its date and the ordinal of its kind.
 
-#include "DateTime.h"
+#include "platform/DateTime.h"
 
 #include <QFrame>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "kox_DirectoryKeyComboBox.h"
+#include "controls/kox_DirectoryKeyComboBox.h"
 
-#include "kox_str.h"
-#include "kox_sys.h"
+#include "text/kox_str.h"
+#include "sys/kox_sys.h"
 
 namespace kol {
 

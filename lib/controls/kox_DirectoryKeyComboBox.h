@@ -4,7 +4,7 @@
 // key and text) and a square "..." button that opens the folder picker. A picked folder is added to the
 // list unless it is there already (ignoring case) and selected.
 
-#include "kox_PathKeyComboBox.h"
+#include "controls/kox_PathKeyComboBox.h"
 
 #include <QString>
 

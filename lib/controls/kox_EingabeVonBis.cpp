@@ -1,11 +1,11 @@
-#include "kox_EingabeVonBis.h"
+#include "controls/kox_EingabeVonBis.h"
 
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "kox_date.h"
-#include "kox_str.h"
-#include "kox_sys.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "text/kox_date.h"
+#include "text/kox_str.h"
+#include "sys/kox_sys.h"
 
 #include <QAction>
 #include <QCloseEvent>

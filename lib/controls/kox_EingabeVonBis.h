@@ -4,8 +4,8 @@
 // closes with "Speichern" only for a range whose start lies strictly before its end. One instance per
 // process, created on first use.
 
-#include "DateTime.h"
-#include "MevForm.h"
+#include "platform/DateTime.h"
+#include "settings/MevForm.h"
 
 #include <QLineEdit>
 

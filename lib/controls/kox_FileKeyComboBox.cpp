@@ -1,9 +1,9 @@
-#include "kox_FileKeyComboBox.h"
+#include "controls/kox_FileKeyComboBox.h"
 
-#include "kox_ControlRows.h"
-#include "kox_Parameter.h"
-#include "kox_str.h"
-#include "kox_sys.h"
+#include "controls/kox_ControlRows.h"
+#include "settings/kox_Parameter.h"
+#include "text/kox_str.h"
+#include "sys/kox_sys.h"
 
 namespace kol {
 

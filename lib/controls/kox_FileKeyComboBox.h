@@ -4,7 +4,7 @@
 // text) and a square "..." button that opens the file-open dialog with the chooser's title and file mask.
 // A picked file is added to the list unless it is there already (ignoring case) and selected.
 
-#include "kox_PathKeyComboBox.h"
+#include "controls/kox_PathKeyComboBox.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "kox_GridLayout.h"
+#include "controls/kox_GridLayout.h"
 
-#include "Exceptions.h"
-#include "Mev_ini.h"
-#include "kol_DBGrid.h"
-#include "kox_Parameter.h"
-#include "kox_str.h"
+#include "platform/Exceptions.h"
+#include "settings/Mev_ini.h"
+#include "data/kol_DBGrid.h"
+#include "settings/kox_Parameter.h"
+#include "text/kox_str.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "kox_Groupbox.h"
+#include "controls/kox_Groupbox.h"
 
-#include "Exceptions.h"
-#include "Mev_ini.h"
-#include "kox_Parameter.h"
+#include "platform/Exceptions.h"
+#include "settings/Mev_ini.h"
+#include "settings/kox_Parameter.h"
 
 #include <QApplication>
 #include <QCheckBox>

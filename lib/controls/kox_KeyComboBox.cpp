@@ -1,9 +1,9 @@
-#include "kox_KeyComboBox.h"
+#include "controls/kox_KeyComboBox.h"
 
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "kox_date.h"
-#include "kox_str.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "text/kox_date.h"
+#include "text/kox_str.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

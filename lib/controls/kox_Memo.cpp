@@ -1,14 +1,14 @@
-#include "kox_Memo.h"
+#include "controls/kox_Memo.h"
 
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "MemoLines.h"
-#include "Mev_ini.h"
-#include "kox_Parameter.h"
-#include "kox_date.h"
-#include "kox_str.h"
-#include "kox_sys.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "platform/MemoLines.h"
+#include "settings/Mev_ini.h"
+#include "settings/kox_Parameter.h"
+#include "text/kox_date.h"
+#include "text/kox_str.h"
+#include "sys/kox_sys.h"
 
 #include <QAction>
 #include <QCollator>

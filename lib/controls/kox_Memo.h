@@ -5,7 +5,7 @@
 // Table rows and paragraphs also go to two shadow lists, one in HTML and one as pipe-delimited rows, so
 // that a report can be copied in either form. While kolSilent is set most output is suppressed.
 
-#include "DateTime.h"
+#include "platform/DateTime.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
-#include "kox_Navigator.h"
+#include "controls/kox_Navigator.h"
 
-#include "Application.h"
-#include "Exceptions.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
 
 #include <QEvent>
 #include <QIcon>

@@ -6,7 +6,7 @@
 // events and visibility), TkolNavigator (bound to a data source: enables the buttons by the data set's
 // state and moves the data set's cursor).
 
-#include "kol_DataSet.h"
+#include "data/kol_DataSet.h"
 
 #include <QFrame>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "kox_PathKeyComboBox.h"
+#include "controls/kox_PathKeyComboBox.h"
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <QEvent>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // remembered paths and a square "..." button at its right edge. The panel is exactly as high as the combo
 // box; the button is not a tab stop. What a click on the button does is up to the chooser (Browse).
 
-#include "kox_KeyComboBox.h"
+#include "controls/kox_KeyComboBox.h"
 
 #include <QFrame>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "mevButtonEdit.h"
+#include "controls/mevButtonEdit.h"
 
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "Mev_ini.h"
-#include "kox_Parameter.h"
-#include "kox_str.h"
-#include "kox_sys.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "settings/Mev_ini.h"
+#include "settings/kox_Parameter.h"
+#include "text/kox_str.h"
+#include "sys/kox_sys.h"
 
 #include <QAbstractButton>
 #include <QDir>

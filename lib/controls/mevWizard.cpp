@@ -1,8 +1,8 @@
-#include "mevWizard.h"
+#include "controls/mevWizard.h"
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
 
 #include <QEvent>
 #include <QFrame>

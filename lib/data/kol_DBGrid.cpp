@@ -1,7 +1,7 @@
-#include "kol_DBGrid.h"
+#include "data/kol_DBGrid.h"
 
-#include "Dialogs.h"
-#include "kol_DataSet.h"
+#include "platform/Dialogs.h"
+#include "data/kol_DataSet.h"
 
 #include <QApplication>
 #include <QFile>

@@ -16,7 +16,7 @@
 // colour, else "#aarrggbb". Loading a stream that does not start with the first line above, or whose
 // Column lines do not match the count, raises EReadError and leaves the columns unchanged.
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <QColor>
 #include <QFlags>

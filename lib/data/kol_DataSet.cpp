@@ -1,4 +1,4 @@
-#include "kol_DataSet.h"
+#include "data/kol_DataSet.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>

@@ -7,7 +7,7 @@
 // the data set is in edit or insert state and reach the database on Post; Cancel drops them. Moving the
 // cursor while editing posts first, as users of the grid expect.
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 namespace kol {
 

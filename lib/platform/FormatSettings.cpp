@@ -1,6 +1,6 @@
-#include "FormatSettings.h"
+#include "platform/FormatSettings.h"
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <cmath>
 

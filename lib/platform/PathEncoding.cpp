@@ -1,4 +1,4 @@
-#include "PathEncoding.h"
+#include "platform/PathEncoding.h"
 
 namespace kol {
 

@@ -1,7 +1,7 @@
-#include "ProfileIni.h"
+#include "platform/ProfileIni.h"
 
-#include "Exceptions.h"
-#include "FormatSettings.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
 
 #include <QFile>
 #include <QFileInfo>

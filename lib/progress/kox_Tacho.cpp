@@ -1,10 +1,10 @@
-#include "kox_Tacho.h"
+#include "progress/kox_Tacho.h"
 
-#include "Application.h"
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "kox_sys.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "sys/kox_sys.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // The progress monitor: one small progress window per process with a step counter, the remaining and the
 // elapsed time, a cancel button with a confirmation question, and a wait mode with a running bar.
 
-#include "DateTime.h"
+#include "platform/DateTime.h"
 
 #include <QFlags>
 #include <QObject>

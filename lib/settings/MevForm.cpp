@@ -1,7 +1,7 @@
-#include "MevForm.h"
+#include "settings/MevForm.h"
 
-#include "Application.h"
-#include "Exceptions.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
-#include "Mev_ini.h"
+#include "settings/Mev_ini.h"
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "ProfileIni.h"
-#include "kox_str.h"
-#include "mev_SHFolder.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "platform/ProfileIni.h"
+#include "text/kox_str.h"
+#include "settings/mev_SHFolder.h"
 
 #include <QDateTime>
 #include <QFile>

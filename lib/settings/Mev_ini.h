@@ -4,7 +4,7 @@
 // the value encodings every settings writer uses, and members that address a form or frame by a section
 // named after its class.
 
-#include "DateTime.h"
+#include "platform/DateTime.h"
 
 #include <QString>
 #include <QStringList>

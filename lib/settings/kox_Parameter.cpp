@@ -1,13 +1,13 @@
-#include "kox_Parameter.h"
+#include "settings/kox_Parameter.h"
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "MemoLines.h"
-#include "Mev_ini.h"
-#include "kox_RadioGroup.h"
-#include "kox_str.h"
-#include "kox_sys.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "platform/MemoLines.h"
+#include "settings/Mev_ini.h"
+#include "settings/kox_RadioGroup.h"
+#include "text/kox_str.h"
+#include "sys/kox_sys.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 // carries the rows of Qt's own classes; every library control registers its own row at library start-up
 // through RegisterParameterRow().
 
-#include "DateTime.h"
+#include "platform/DateTime.h"
 
 #include <QObject>
 #include <QString>

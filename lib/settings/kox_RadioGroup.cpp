@@ -1,6 +1,6 @@
-#include "kox_RadioGroup.h"
+#include "settings/kox_RadioGroup.h"
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -1,8 +1,8 @@
-#include "mev_SHFolder.h"
+#include "settings/mev_SHFolder.h"
 
-#include "Application.h"
-#include "UserFolders.h"
-#include "kox_str.h"
+#include "platform/Application.h"
+#include "platform/UserFolders.h"
+#include "text/kox_str.h"
 
 #include <QDir>
 #include <QFileInfo>

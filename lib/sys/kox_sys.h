@@ -2,8 +2,8 @@
 
 // System helpers: messages and start-up, file and folder operations, special folders and shell launch.
 
-#include "DateTime.h"
-#include "Dialogs.h"
+#include "platform/DateTime.h"
+#include "platform/Dialogs.h"
 
 #include <QString>
 #include <QStringList>

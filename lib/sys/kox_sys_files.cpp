@@ -1,14 +1,14 @@
 // File and folder operations: listing, file times, copying with the time, folder creation, the
 // writability probe, existence tests and the folder picker.
 
-#include "kox_sys.h"
-#include "kox_sys_p.h"
+#include "sys/kox_sys.h"
+#include "sys/kox_sys_p.h"
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "PathEncoding.h"
-#include "kox_str.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "platform/PathEncoding.h"
+#include "text/kox_str.h"
 
 #include <QElapsedTimer>
 

@@ -1,11 +1,11 @@
 // Message boxes, internal-error reports, window helpers and the module's start-up.
 
-#include "kox_sys.h"
+#include "sys/kox_sys.h"
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "kox_str.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "text/kox_str.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 // Special folders, the computer's name, shell launch and the developer-machine detection.
 
-#include "kox_sys.h"
-#include "kox_sys_p.h"
+#include "sys/kox_sys.h"
+#include "sys/kox_sys_p.h"
 
-#include "Application.h"
-#include "PathEncoding.h"
-#include "Shell.h"
-#include "UserFolders.h"
-#include "kox_str.h"
+#include "platform/Application.h"
+#include "platform/PathEncoding.h"
+#include "platform/Shell.h"
+#include "platform/UserFolders.h"
+#include "text/kox_str.h"
 
 #include <QDir>
 #include <QSysInfo>

@@ -1,6 +1,6 @@
-#include "mevBox.h"
+#include "sys/mevBox.h"
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <algorithm>
 

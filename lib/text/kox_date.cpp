@@ -1,7 +1,7 @@
-#include "kox_date.h"
+#include "text/kox_date.h"
 
-#include "FormatSettings.h"
-#include "kox_str.h"
+#include "platform/FormatSettings.h"
+#include "text/kox_str.h"
 
 namespace kol {
 

@@ -4,7 +4,7 @@
 // week numbers, period boundaries and the German texts that name periods. The time of day is ignored
 // unless a function says otherwise.
 
-#include "DateTime.h"
+#include "platform/DateTime.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 // Free functions on texts. Blank means the space character U+0020 only; positions count from 1.
 
-#include "PathEncoding.h"
+#include "platform/PathEncoding.h"
 
 #include <QChar>
 #include <QString>

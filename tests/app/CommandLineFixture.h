@@ -4,7 +4,7 @@
 // written as the main window saves it, and a run of the executable with an optional change applied in
 // the child between fork and exec (a resource limit, another user).
 
-#include "ProfileIni.h"
+#include "platform/ProfileIni.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -2,9 +2,9 @@
 
 // Opens and closes the program's main window in a test as the program itself does.
 
-#include "ds_Main.h"
+#include "window/ds_Main.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QPointer>
 #include <QtTest>

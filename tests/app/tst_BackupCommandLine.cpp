@@ -1,6 +1,6 @@
 // "Pelomar --sichern" run as a separate process on temporary trees and settings files.
 
-#include "ProfileIni.h"
+#include "platform/ProfileIni.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The filters of a backup run: which target paths the extension and fragment lists leave out.
 
-#include "BackupRun.h"
+#include "engine/BackupRun.h"
 
 #include <QtTest>
 

@@ -2,17 +2,17 @@
 // settings file's write error before it copies anything, and the settings file on disk stays as it was.
 
 #include "MainWindowFixture.h"
-#include "ds_Main.h"
+#include "window/ds_Main.h"
 
-#include "MemoLines.h"
-#include "Mev_ini.h"
-#include "ProfileIni.h"
-#include "TestSupport.h"
-#include "kol.h"
-#include "kox_DirectoryKeyComboBox.h"
-#include "mevWizard.h"
+#include "platform/MemoLines.h"
+#include "settings/Mev_ini.h"
+#include "platform/ProfileIni.h"
+#include "support/TestSupport.h"
+#include "kol/kol.h"
+#include "controls/kox_DirectoryKeyComboBox.h"
+#include "controls/mevWizard.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QDir>
 #include <QFile>

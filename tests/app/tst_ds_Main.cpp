@@ -2,20 +2,20 @@
 // dialog, "Weiter >" and "Sichern" pressed; the backup folder and the status lines are checked.
 
 #include "MainWindowFixture.h"
-#include "ds_Main.h"
+#include "window/ds_Main.h"
 
-#include "MemoLines.h"
-#include "Mev_ini.h"
-#include "ProfileIni.h"
-#include "TestSupport.h"
-#include "kol.h"
-#include "kox_DirectoryKeyComboBox.h"
-#include "kox_Tacho.h"
-#include "kox_sys.h"
-#include "mevWizard.h"
+#include "platform/MemoLines.h"
+#include "settings/Mev_ini.h"
+#include "platform/ProfileIni.h"
+#include "support/TestSupport.h"
+#include "kol/kol.h"
+#include "controls/kox_DirectoryKeyComboBox.h"
+#include "progress/kox_Tacho.h"
+#include "sys/kox_sys.h"
+#include "controls/mevWizard.h"
 
-#include "Application.h"
-#include "Shell.h"
+#include "platform/Application.h"
+#include "platform/Shell.h"
 
 #include <QDir>
 #include <QFile>

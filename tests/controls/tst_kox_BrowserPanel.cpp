@@ -1,12 +1,12 @@
-#include "Application.h"
-#include "Mev_ini.h"
-#include "MemoryDatabase.h"
-#include "TestSupport.h"
-#include "kol.h"
-#include "kol_DBGrid.h"
-#include "kox_BrowserPanel.h"
-#include "kox_GridLayout.h"
-#include "kox_Parameter.h"
+#include "platform/Application.h"
+#include "settings/Mev_ini.h"
+#include "support/MemoryDatabase.h"
+#include "support/TestSupport.h"
+#include "kol/kol.h"
+#include "data/kol_DBGrid.h"
+#include "controls/kox_BrowserPanel.h"
+#include "controls/kox_GridLayout.h"
+#include "settings/kox_Parameter.h"
 
 #include <QAction>
 #include <QFile>

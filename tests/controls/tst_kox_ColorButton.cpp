@@ -1,13 +1,13 @@
 // The colour button: the swatch with its caption in a contrasting colour, the colour dialog with the
 // custom colours shared by every colour button, cancel changing nothing, and the parameter store's row.
 
-#include "Application.h"
-#include "Mev_ini.h"
-#include "ProfileIni.h"
-#include "TestSupport.h"
-#include "kol.h"
-#include "kox_ColorButton.h"
-#include "kox_Parameter.h"
+#include "platform/Application.h"
+#include "settings/Mev_ini.h"
+#include "platform/ProfileIni.h"
+#include "support/TestSupport.h"
+#include "kol/kol.h"
+#include "controls/kox_ColorButton.h"
+#include "settings/kox_Parameter.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,13 +1,13 @@
 // The parameter store's rows of the key combo box and the directory chooser: the key, the saved entries
 // and the folder history survive a save and a load through a real settings file.
 
-#include "Application.h"
-#include "Mev_ini.h"
-#include "ProfileIni.h"
-#include "kol.h"
-#include "kox_DirectoryKeyComboBox.h"
-#include "kox_KeyComboBox.h"
-#include "kox_Parameter.h"
+#include "platform/Application.h"
+#include "settings/Mev_ini.h"
+#include "platform/ProfileIni.h"
+#include "kol/kol.h"
+#include "controls/kox_DirectoryKeyComboBox.h"
+#include "controls/kox_KeyComboBox.h"
+#include "settings/kox_Parameter.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -2,16 +2,16 @@
 // its rules, the texts and the SQL filter, the free range through its dialog, and a save and load through
 // the parameter store. Today is always fixed through the "/Systemdatum=" switch.
 
-#include "Application.h"
-#include "FormatSettings.h"
-#include "Mev_ini.h"
-#include "ProfileIni.h"
-#include "TestSupport.h"
-#include "kol.h"
-#include "kox_DatumButton.h"
-#include "kox_EingabeVonBis.h"
-#include "kox_Parameter.h"
-#include "kox_date.h"
+#include "platform/Application.h"
+#include "platform/FormatSettings.h"
+#include "settings/Mev_ini.h"
+#include "platform/ProfileIni.h"
+#include "support/TestSupport.h"
+#include "kol/kol.h"
+#include "controls/kox_DatumButton.h"
+#include "controls/kox_EingabeVonBis.h"
+#include "settings/kox_Parameter.h"
+#include "text/kox_date.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "TestSupport.h"
-#include "kol.h"
-#include "kox_DirectoryKeyComboBox.h"
+#include "support/TestSupport.h"
+#include "kol/kol.h"
+#include "controls/kox_DirectoryKeyComboBox.h"
 
 #include <QApplication>
 #include <QClipboard>

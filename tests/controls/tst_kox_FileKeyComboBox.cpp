@@ -2,14 +2,14 @@
 // the chooser's title and mask, picked files join the history once, and the parameter store saves and
 // restores the list and the selection.
 
-#include "Application.h"
-#include "Mev_ini.h"
-#include "ProfileIni.h"
-#include "TestSupport.h"
-#include "kol.h"
-#include "kox_FileKeyComboBox.h"
-#include "kox_Parameter.h"
-#include "kox_sys.h"
+#include "platform/Application.h"
+#include "settings/Mev_ini.h"
+#include "platform/ProfileIni.h"
+#include "support/TestSupport.h"
+#include "kol/kol.h"
+#include "controls/kox_FileKeyComboBox.h"
+#include "settings/kox_Parameter.h"
+#include "sys/kox_sys.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "FormatSettings.h"
-#include "kol.h"
-#include "kox_KeyComboBox.h"
+#include "platform/FormatSettings.h"
+#include "kol/kol.h"
+#include "controls/kox_KeyComboBox.h"
 
 #include <QApplication>
 #include <QClipboard>

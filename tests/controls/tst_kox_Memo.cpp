@@ -2,18 +2,18 @@
 // with their duration, progress marks, the silent switch, the text helpers, the numbered log files in the
 // documents folder, the context menu and a save and load through the parameter store.
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "Mev_ini.h"
-#include "ProfileIni.h"
-#include "TestSupport.h"
-#include "kol.h"
-#include "kox_Memo.h"
-#include "kox_Parameter.h"
-#include "kox_date.h"
-#include "kox_str.h"
-#include "kox_sys.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "settings/Mev_ini.h"
+#include "platform/ProfileIni.h"
+#include "support/TestSupport.h"
+#include "kol/kol.h"
+#include "controls/kox_Memo.h"
+#include "settings/kox_Parameter.h"
+#include "text/kox_date.h"
+#include "text/kox_str.h"
+#include "sys/kox_sys.h"
 
 #include <QAction>
 #include <QClipboard>

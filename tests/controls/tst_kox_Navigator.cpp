@@ -1,8 +1,8 @@
-#include "Application.h"
-#include "MemoryDatabase.h"
-#include "TestSupport.h"
-#include "kox_ColorButton.h"
-#include "kox_Navigator.h"
+#include "platform/Application.h"
+#include "support/MemoryDatabase.h"
+#include "support/TestSupport.h"
+#include "controls/kox_ColorButton.h"
+#include "controls/kox_Navigator.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -2,13 +2,13 @@
 // dialogs asked through the dialog seam, paths folded into environment variables, the folder dialog's
 // option rules, and the parameter store's rows.
 
-#include "Application.h"
-#include "Mev_ini.h"
-#include "ProfileIni.h"
-#include "TestSupport.h"
-#include "kol.h"
-#include "kox_Parameter.h"
-#include "mevButtonEdit.h"
+#include "platform/Application.h"
+#include "settings/Mev_ini.h"
+#include "platform/ProfileIni.h"
+#include "support/TestSupport.h"
+#include "kol/kol.h"
+#include "settings/kox_Parameter.h"
+#include "controls/mevButtonEdit.h"
 
 #include <QAbstractButton>
 #include <QDir>

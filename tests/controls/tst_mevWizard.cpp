@@ -1,8 +1,8 @@
-#include "mevWizard.h"
+#include "controls/mevWizard.h"
 
-#include "Exceptions.h"
-#include "MevForm.h"
-#include "TestSupport.h"
+#include "platform/Exceptions.h"
+#include "settings/MevForm.h"
+#include "support/TestSupport.h"
 
 #include <QFrame>
 #include <QLabel>

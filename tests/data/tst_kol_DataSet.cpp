@@ -1,7 +1,7 @@
-#include "MemoryDatabase.h"
-#include "TestSupport.h"
-#include "kol_DBGrid.h"
-#include "kol_DataSet.h"
+#include "support/MemoryDatabase.h"
+#include "support/TestSupport.h"
+#include "data/kol_DBGrid.h"
+#include "data/kol_DataSet.h"
 
 #include <QApplication>
 #include <QBuffer>

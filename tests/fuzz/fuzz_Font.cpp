@@ -1,8 +1,8 @@
 // A font as the settings file keeps it: any text is applied to a font or raises EConvertError.
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 #include "FuzzSupport.h"
-#include "kox_str.h"
+#include "text/kox_str.h"
 
 #include <QFont>
 

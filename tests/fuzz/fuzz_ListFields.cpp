@@ -1,7 +1,7 @@
 // The semicolon lists of the settings file: any text, any field index, and back.
 
 #include "FuzzSupport.h"
-#include "kox_str.h"
+#include "text/kox_str.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
 // The INI reader on any file contents: every read, a write and the serialized form again.
 
 #include "FuzzSupport.h"
-#include "ProfileIni.h"
+#include "platform/ProfileIni.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Hidden texts of the settings file: any hex text with any key.
 
 #include "FuzzSupport.h"
-#include "kox_str.h"
+#include "text/kox_str.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

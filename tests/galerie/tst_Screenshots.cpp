@@ -2,27 +2,27 @@
 // eye, with the layout checks a look by eye would make: nothing lies outside its window, no two captions
 // overlap, no caption is cut. Besides, the gallery keeps its controls' state over a restart.
 
-#include "KolGalerie.h"
-#include "ds_Main.h"
+#include "galerie/KolGalerie.h"
+#include "window/ds_Main.h"
 
-#include "Mev_ini.h"
-#include "TestSupport.h"
-#include "kol.h"
-#include "kol_DBGrid.h"
-#include "kol_DataSet.h"
-#include "kox_BrowserPanel.h"
-#include "kox_ColorButton.h"
-#include "kox_DatumButton.h"
-#include "kox_DirectoryKeyComboBox.h"
-#include "kox_Groupbox.h"
-#include "kox_KeyComboBox.h"
-#include "kox_Memo.h"
-#include "kox_Tacho.h"
-#include "kox_sys.h"
-#include "mevButtonEdit.h"
-#include "mevWizard.h"
+#include "settings/Mev_ini.h"
+#include "support/TestSupport.h"
+#include "kol/kol.h"
+#include "data/kol_DBGrid.h"
+#include "data/kol_DataSet.h"
+#include "controls/kox_BrowserPanel.h"
+#include "controls/kox_ColorButton.h"
+#include "controls/kox_DatumButton.h"
+#include "controls/kox_DirectoryKeyComboBox.h"
+#include "controls/kox_Groupbox.h"
+#include "controls/kox_KeyComboBox.h"
+#include "controls/kox_Memo.h"
+#include "progress/kox_Tacho.h"
+#include "sys/kox_sys.h"
+#include "controls/mevButtonEdit.h"
+#include "controls/mevWizard.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>

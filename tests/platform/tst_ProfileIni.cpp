@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "ProfileIni.h"
+#include "platform/Exceptions.h"
+#include "platform/ProfileIni.h"
 
 #include <QDir>
 #include <QFile>

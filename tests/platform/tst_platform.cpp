@@ -1,8 +1,8 @@
-#include "DateTime.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "PathEncoding.h"
-#include "TestSupport.h"
+#include "platform/DateTime.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "platform/PathEncoding.h"
+#include "support/TestSupport.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
-#include "kox_Tacho.h"
+#include "progress/kox_Tacho.h"
 
-#include "Application.h"
-#include "DateTime.h"
-#include "Dialogs.h"
-#include "FormatSettings.h"
-#include "TestSupport.h"
-#include "kol.h"
+#include "platform/Application.h"
+#include "platform/DateTime.h"
+#include "platform/Dialogs.h"
+#include "platform/FormatSettings.h"
+#include "support/TestSupport.h"
+#include "kol/kol.h"
 
 #include <QApplication>
 #include <QKeyEvent>

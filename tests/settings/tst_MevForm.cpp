@@ -1,8 +1,8 @@
-#include "MevForm.h"
+#include "settings/MevForm.h"
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "TestSupport.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
-#include "Application.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "Mev_ini.h"
-#include "ProfileIni.h"
-#include "mev_SHFolder.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "settings/Mev_ini.h"
+#include "platform/ProfileIni.h"
+#include "settings/mev_SHFolder.h"
 
 #include <QBuffer>
 #include <QDialog>

@@ -1,16 +1,16 @@
 // The parameter store: round trips of every control class of Qt, the tag filter, the events, the
 // "Standard" section, window geometry, damaged settings files, and the typed value helpers.
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "MemoLines.h"
-#include "Mev_ini.h"
-#include "ProfileIni.h"
-#include "kox_Parameter.h"
-#include "kox_RadioGroup.h"
-#include "kox_str.h"
-#include "kox_sys.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "platform/MemoLines.h"
+#include "settings/Mev_ini.h"
+#include "platform/ProfileIni.h"
+#include "settings/kox_Parameter.h"
+#include "settings/kox_RadioGroup.h"
+#include "text/kox_str.h"
+#include "sys/kox_sys.h"
 
 #include <QAction>
 #include <QCheckBox>

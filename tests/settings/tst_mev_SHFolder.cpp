@@ -1,6 +1,6 @@
-#include "Application.h"
-#include "UserFolders.h"
-#include "mev_SHFolder.h"
+#include "platform/Application.h"
+#include "platform/UserFolders.h"
+#include "settings/mev_SHFolder.h"
 
 #include <QDir>
 #include <QFile>

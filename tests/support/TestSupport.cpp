@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QDir>
 

@@ -2,8 +2,8 @@
 
 // Test helpers: a script that answers the library's dialogs, and a fixed clock.
 
-#include "DateTime.h"
-#include "Dialogs.h"
+#include "platform/DateTime.h"
+#include "platform/Dialogs.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
 // Messages, start-up, special folders and shell launch of kox_sys.
 
-#include "kox_sys.h"
+#include "sys/kox_sys.h"
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "Shell.h"
-#include "TestSupport.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "platform/Shell.h"
+#include "support/TestSupport.h"
 
 #include <QClipboard>
 #include <QDir>

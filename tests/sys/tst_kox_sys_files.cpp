@@ -1,12 +1,12 @@
 // File and folder operations of kox_sys: listing, file times, copying, folder creation, the probe,
 // existence tests and the folder picker, on real files in temporary folders.
 
-#include "kox_sys.h"
+#include "sys/kox_sys.h"
 
-#include "DateTime.h"
-#include "Exceptions.h"
-#include "PathEncoding.h"
-#include "TestSupport.h"
+#include "platform/DateTime.h"
+#include "platform/Exceptions.h"
+#include "platform/PathEncoding.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The string-list component TStringListBox.
 
-#include "mevBox.h"
+#include "sys/mevBox.h"
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <QPointer>
 #include <QtTest>

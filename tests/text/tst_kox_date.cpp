@@ -1,8 +1,8 @@
-#include "kox_date.h"
+#include "text/kox_date.h"
 
-#include "Application.h"
-#include "FormatSettings.h"
-#include "TestSupport.h"
+#include "platform/Application.h"
+#include "platform/FormatSettings.h"
+#include "support/TestSupport.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "kox_str.h"
+#include "text/kox_str.h"
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
 
 #include <QFont>
 #include <QLocale>

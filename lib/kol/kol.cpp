@@ -1,19 +1,19 @@
-#include "kol.h"
+#include "kol/kol.h"
 
 // Each module's start-up function is declared in its own header.
-#include "MevForm.h"
-#include "kox_BrowserPanel.h"
-#include "kox_ColorButton.h"
-#include "kox_ControlRows.h"
-#include "kox_DatumButton.h"
-#include "kox_FileKeyComboBox.h"
-#include "kox_Groupbox.h"
-#include "kox_Memo.h"
-#include "kox_KeyComboBox.h"
-#include "kox_date.h"
-#include "kox_sys.h"
-#include "mevButtonEdit.h"
-#include "mev_SHFolder.h"
+#include "settings/MevForm.h"
+#include "controls/kox_BrowserPanel.h"
+#include "controls/kox_ColorButton.h"
+#include "controls/kox_ControlRows.h"
+#include "controls/kox_DatumButton.h"
+#include "controls/kox_FileKeyComboBox.h"
+#include "controls/kox_Groupbox.h"
+#include "controls/kox_Memo.h"
+#include "controls/kox_KeyComboBox.h"
+#include "text/kox_date.h"
+#include "sys/kox_sys.h"
+#include "controls/mevButtonEdit.h"
+#include "settings/mev_SHFolder.h"
 
 namespace kol {
 

@@ -1,17 +1,17 @@
-#include "ds_Main.h"
+#include "window/ds_Main.h"
 
-#include "BackupRun.h"
-#include "MemoLines.h"
-#include "kox_DirectoryKeyComboBox.h"
-#include "kox_Parameter.h"
-#include "kox_Tacho.h"
-#include "kox_str.h"
-#include "kox_sys.h"
-#include "mevBox.h"
-#include "mevWizard.h"
+#include "engine/BackupRun.h"
+#include "platform/MemoLines.h"
+#include "controls/kox_DirectoryKeyComboBox.h"
+#include "settings/kox_Parameter.h"
+#include "progress/kox_Tacho.h"
+#include "text/kox_str.h"
+#include "sys/kox_sys.h"
+#include "sys/mevBox.h"
+#include "controls/mevWizard.h"
 
-#include "Application.h"
-#include "Exceptions.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
 
 #include <QAction>
 #include <QDragEnterEvent>

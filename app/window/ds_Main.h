@@ -3,7 +3,7 @@
 // The program's one window: a two-page wizard. Page 1 holds the backup folder, the important-folder
 // buttons and the four lists; page 2 the status log, and its last-page button "Sichern" runs the backup.
 
-#include "MevForm.h"
+#include "settings/MevForm.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>

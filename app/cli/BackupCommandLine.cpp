@@ -1,15 +1,15 @@
-#include "BackupCommandLine.h"
+#include "cli/BackupCommandLine.h"
 
-#include "BackupRun.h"
-#include "Mev_ini.h"
-#include "ProfileIni.h"
-#include "kox_str.h"
-#include "kox_sys.h"
+#include "engine/BackupRun.h"
+#include "settings/Mev_ini.h"
+#include "platform/ProfileIni.h"
+#include "text/kox_str.h"
+#include "sys/kox_sys.h"
 
-#include "DateTime.h"
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
+#include "platform/DateTime.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "BackupRun.h"
+#include "engine/BackupRun.h"
 
-#include "kox_str.h"
-#include "kox_sys.h"
+#include "text/kox_str.h"
+#include "sys/kox_sys.h"
 
 #include <QFileInfo>
 
@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "PathEncoding.h"
+#include "platform/PathEncoding.h"
 
 namespace {
 
