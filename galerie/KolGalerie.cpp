@@ -44,6 +44,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kBreite = 680;
@@ -523,7 +525,7 @@ void TKolGalerie::OpenDemoDaten()
                                  "VALUES (?, ?, ?, ?, ?)"));
         for (int i = 0; i < kDemoZeilen; ++i) {
             q.addBindValue(i + 1);
-            q.addBindValue(kArtikel.at(i % kArtikel.size()) + QStringLiteral(" %1").arg(3 + i % 7));
+            q.addBindValue(QString(kArtikel.at(i % kArtikel.size()) + QStringLiteral(" %1").arg(3 + i % 7)));
             q.addBindValue(kWarengruppen.at(i % kWarengruppen.size()));
             q.addBindValue((i * 37 + 5) % 100);
             q.addBindValue(25 * (i % 13 + 1) + 100 * (i % 3));

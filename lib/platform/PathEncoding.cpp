@@ -52,7 +52,7 @@ QString DecodePath(const char *bytes, qsizetype length)
     while (i < length) {
         const unsigned char c = b[i];
         if (c < 0x80) {
-            out.append(QChar(c));
+            out.append(QLatin1Char(char(c)));
             ++i;
             continue;
         }

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &contents, const QDateTime &mtime = QDateTime())
@@ -115,52 +117,52 @@ private slots:
 
     void normalRunPrintsTheStatusLines()
     {
-        writeFile(m_src + "/one.txt", "1");
-        writeFile(m_src + "/tree/sub/two.txt", "22");
-        writeFile(m_src + "/tree/three.log", "333");
-        writeJob({m_src + "/one.txt"}, {m_src + "/tree"}, {".log"});
+        writeFile(m_src + u"/one.txt"_s, "1");
+        writeFile(m_src + u"/tree/sub/two.txt"_s, "22");
+        writeFile(m_src + u"/tree/three.log"_s, "333");
+        writeJob({m_src + u"/one.txt"_s}, {m_src + u"/tree"_s}, {u".log"_s});
         Result r = run(job());
         QCOMPARE(r.exitCode, 0);
         const QString base = m_dst + QLatin1Char('/');
-        QCOMPARE(r.out, QStringList({base + m_src + "/one.txt", m_src + "/tree", base + m_src + "/tree/sub/two.txt",
-                                     QString(80, '-'), "2 Dateien wurden gesichert.", QString(80, '=')}));
-        QCOMPARE(readFile(target(m_src + "/tree/sub/two.txt")), QByteArray("22"));
-        QVERIFY(!QFileInfo::exists(target(m_src + "/tree/three.log")));
+        QCOMPARE(r.out, QStringList({base + m_src + u"/one.txt"_s, m_src + u"/tree"_s, base + m_src + u"/tree/sub/two.txt"_s,
+                                     QString(80, u'-'), u"2 Dateien wurden gesichert."_s, QString(80, u'=')}));
+        QCOMPARE(readFile(target(m_src + u"/tree/sub/two.txt"_s)), QByteArray("22"));
+        QVERIFY(!QFileInfo::exists(target(m_src + u"/tree/three.log"_s)));
         QVERIFY(r.err.isEmpty());
 
         // Unchanged: nothing copied the second time.
         r = run(job());
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QStringList({m_src + "/tree", QString(80, '-'), "0 Dateien wurden gesichert.", QString(80, '=')}));
+        QCOMPARE(r.out, QStringList({m_src + u"/tree"_s, QString(80, u'-'), u"0 Dateien wurden gesichert."_s, QString(80, u'=')}));
     }
 
     void previewCopiesAndCreatesNothing()
     {
-        writeFile(m_src + "/tree/a.txt", "a");
-        writeJob({}, {m_src + "/tree"});
+        writeFile(m_src + u"/tree/a.txt"_s, "a");
+        writeJob({}, {m_src + u"/tree"_s});
         const Result r = run({QStringLiteral("--sichern"), QStringLiteral("--vorschau"), QStringLiteral("--einstellungen"), m_ini});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out.mid(0, 2), QStringList({m_src + "/tree", m_dst + "/" + m_src + "/tree/a.txt"}));
+        QCOMPARE(r.out.mid(0, 2), QStringList({m_src + u"/tree"_s, m_dst + u"/"_s + m_src + u"/tree/a.txt"_s}));
         QCOMPARE(r.out.at(3), QStringLiteral("1 Datei würde gesichert."));
         QCOMPARE(QDir(m_dst).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     void unreadableSourcesAreListedAfterTheSummary()
     {
-        writeFile(m_src + "/ok.txt", "ok");
-        writeJob({m_src + "/ok.txt", m_src + "/fehlt.txt"}, {m_src + "/fehlt"});
+        writeFile(m_src + u"/ok.txt"_s, "ok");
+        writeJob({m_src + u"/ok.txt"_s, m_src + u"/fehlt.txt"_s}, {m_src + u"/fehlt"_s});
         const Result r = run(job());
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out.at(r.out.size() - 2), QStringLiteral("1 Datei wurde gesichert."));
-        QVERIFY2(r.err.contains(m_src + "/fehlt.txt (Datei nicht gefunden)"), qPrintable(r.err));
-        QVERIFY2(r.err.contains(m_src + "/fehlt (Verzeichnis nicht gefunden)"), qPrintable(r.err));
+        QVERIFY2(r.err.contains(m_src + u"/fehlt.txt (Datei nicht gefunden)"_s), qPrintable(r.err));
+        QVERIFY2(r.err.contains(m_src + u"/fehlt (Verzeichnis nicht gefunden)"_s), qPrintable(r.err));
     }
 
     void missingBackupFolderStopsBeforeTheFirstFile()
     {
-        writeFile(m_src + "/a.txt", "a");
+        writeFile(m_src + u"/a.txt"_s, "a");
         const QString missing = m_dir.path() + QStringLiteral("/nicht-da/");
-        writeJob({m_src + "/a.txt"}, {}, {}, {}, missing);
+        writeJob({m_src + u"/a.txt"_s}, {}, {}, {}, missing);
         const Result r = run(job());
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
@@ -170,26 +172,26 @@ private slots:
 
     void copyFailureEndsTheRunWithoutSummary()
     {
-        writeFile(m_src + "/a.txt", "new");
-        writeFile(m_src + "/b.txt", "b");
-        writeFile(target(m_src + "/a.txt"), "old", QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
-        QVERIFY(::chmod(QFile::encodeName(target(m_src + "/a.txt")).constData(), 0444) == 0);
-        writeJob({m_src + "/a.txt", m_src + "/b.txt"}, {});
+        writeFile(m_src + u"/a.txt"_s, "new");
+        writeFile(m_src + u"/b.txt"_s, "b");
+        writeFile(target(m_src + u"/a.txt"_s), "old", QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+        QVERIFY(::chmod(QFile::encodeName(target(m_src + u"/a.txt"_s)).constData(), 0444) == 0);
+        writeJob({m_src + u"/a.txt"_s, m_src + u"/b.txt"_s}, {});
         const Result r = run(job());
         QCOMPARE(r.exitCode, 2);
-        QVERIFY(!r.out.contains(QString(80, '-')));
-        QVERIFY2(r.err.contains(target(m_src + "/a.txt")), qPrintable(r.err));
-        QCOMPARE(readFile(target(m_src + "/a.txt")), QByteArray("old"));
-        QVERIFY(!QFileInfo::exists(target(m_src + "/b.txt")));
+        QVERIFY(!r.out.contains(QString(80, u'-')));
+        QVERIFY2(r.err.contains(target(m_src + u"/a.txt"_s)), qPrintable(r.err));
+        QCOMPARE(readFile(target(m_src + u"/a.txt"_s)), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(target(m_src + u"/b.txt"_s)));
         const QStringList left = QDir(m_dst + m_src).entryList(QDir::Files | QDir::Hidden);
-        QCOMPARE(left, QStringList({"a.txt"}));
+        QCOMPARE(left, QStringList({u"a.txt"_s}));
     }
 
     void interruptCancelsAndPrintsTheSummary()
     {
         for (int i = 0; i < 20000; ++i)
             writeFile(m_src + QStringLiteral("/many/%1/f%2.txt").arg(i % 50).arg(i), "x");
-        writeJob({}, {m_src + "/many"});
+        writeJob({}, {m_src + u"/many"_s});
         QProcess p;
         p.setProcessEnvironment(environment());
         p.start(QStringLiteral(PELOMAR_EXE), job());
@@ -198,14 +200,14 @@ private slots:
         QByteArray out;
         while (!out.contains('\n') && p.waitForReadyRead(60000))
             out += p.readAllStandardOutput();
-        QVERIFY(out.startsWith((m_src + "/many\n").toLocal8Bit()));
+        QVERIFY(out.startsWith((m_src + u"/many\n"_s).toLocal8Bit()));
         ::kill(pid_t(p.processId()), SIGINT);
         QVERIFY(p.waitForFinished(120000));
         out += p.readAllStandardOutput();
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 3);
-        const QStringList lines = QString::fromLocal8Bit(out).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.last(), QString(80, '='));
+        const QStringList lines = QString::fromLocal8Bit(out).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.last(), QString(80, u'='));
         const int copied = int(lines.size()) - 4;
         QVERIFY(copied < 20000);
         QVERIFY(lines.at(lines.size() - 2).startsWith(QString::number(copied) + QLatin1Char(' '))
@@ -216,23 +218,23 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown option") << QStringList({"--sichern", "--schnell"}) << "Unbekannte Option: --schnell";
-        QTest::newRow("missing value") << QStringList({"--sichern", "--einstellungen"})
+        QTest::newRow("unknown option") << QStringList({u"--sichern"_s, u"--schnell"_s}) << u"Unbekannte Option: --schnell"_s;
+        QTest::newRow("missing value") << QStringList({u"--sichern"_s, u"--einstellungen"_s})
                                        << "Die Option --einstellungen braucht einen Dateinamen.";
-        QTest::newRow("nothing to do") << QStringList({"--protokoll", "x.log"})
+        QTest::newRow("nothing to do") << QStringList({u"--protokoll"_s, u"x.log"_s})
                                        << "Bitte --sichern oder --vorschau angeben.";
     }
     void badOptions()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
-        writeFile(m_src + "/a.txt", "a");
-        writeJob({m_src + "/a.txt"}, {});
+        writeFile(m_src + u"/a.txt"_s, "a");
+        writeJob({m_src + u"/a.txt"_s}, {});
         const Result r = run(args);
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
-        QVERIFY(!QFileInfo::exists(target(m_src + "/a.txt")));
+        QVERIFY(!QFileInfo::exists(target(m_src + u"/a.txt"_s)));
     }
 
     void helpAndProtocol()
@@ -241,16 +243,16 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.first().startsWith(QStringLiteral("Aufruf: Pelomar")));
 
-        writeFile(m_src + "/a.txt", "a");
-        writeJob({m_src + "/a.txt"}, {});
+        writeFile(m_src + u"/a.txt"_s, "a");
+        writeJob({m_src + u"/a.txt"_s}, {});
         const QString log = m_dir.path() + QStringLiteral("/lauf.log");
         writeFile(log, "vorher\n");
         r = run(job() + QStringList({QStringLiteral("--protokoll"), log}));
         QCOMPARE(r.exitCode, 0);
-        const QStringList lines = QString::fromUtf8(readFile(log)).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(readFile(log)).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.first(), QStringLiteral("vorher"));
         QVERIFY(lines.at(1).startsWith(QStringLiteral("Beginn ")));
-        QCOMPARE(lines.at(2), target(m_src + "/a.txt"));
+        QCOMPARE(lines.at(2), target(m_src + u"/a.txt"_s));
         QCOMPARE(lines.at(4), QStringLiteral("1 Datei wurde gesichert."));
         QVERIFY(lines.last().startsWith(QStringLiteral("Ende ")));
     }

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using kol::test::ReadFile;
 using kol::test::RunResult;
 using kol::test::TemporaryCopiesBelow;
@@ -225,7 +227,7 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.err, QStringLiteral("Fehler beim Schreiben der Datei ") + target + QStringLiteral(". ")
                             + QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('\n'));
-        QVERIFY2(!r.out.contains(QString(80, '-')), qPrintable(r.out.join('\n')));
+        QVERIFY2(!r.out.contains(QString(80, u'-')), qPrintable(r.out.join(u'\n')));
         QCOMPARE(ReadFile(target), QByteArray("alte Sicherung"));
         QCOMPARE(kol::test::ModificationTime(target), old);
         QCOMPARE(TemporaryCopiesBelow(f.dst), QStringList());
@@ -321,16 +323,16 @@ private slots:
         const kol::test::Unprivileged u = prepareUnprivileged();
         if (!u.possible)
             QSKIP("Running as root, and no unprivileged account (nobody) to switch to.");
-        for (const QString &path : {secret, open + QStringLiteral("/geheim2.txt")})
+        for (const QString &path : QStringList{secret, open + QStringLiteral("/geheim2.txt")})
             setMode(path, 0);
-        for (const QString &path : {closed, open + QStringLiteral("/privat")})
+        for (const QString &path : QStringList{closed, open + QStringLiteral("/privat")})
             setMode(path, 0);
         f.WriteJob({secret}, {closed, open});
 
         const RunResult r = f.RunUnprivileged(u, f.Job());
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.out, QStringList({closed, open, f.Target(open + QStringLiteral("/ok.txt")), QString(80, '-'),
-                                     QStringLiteral("1 Datei wurde gesichert."), QString(80, '=')}));
+        QCOMPARE(r.out, QStringList({closed, open, f.Target(open + QStringLiteral("/ok.txt")), QString(80, u'-'),
+                                     QStringLiteral("1 Datei wurde gesichert."), QString(80, u'=')}));
         const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
         QStringList err = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(err.takeFirst(), QStringLiteral("Nicht lesbar:"));

@@ -17,6 +17,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using kol::test::ReadFile;
 using kol::test::RunResult;
 using kol::test::TemporaryCopiesBelow;
@@ -126,8 +128,8 @@ private slots:
         RunResult r = f.Run(f.Job());
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
-        QCOMPARE(r.out, QStringList({tree, f.Target(tree) + QLatin1Char('/') + printed, QString(80, '-'),
-                                     QStringLiteral("1 Datei wurde gesichert."), QString(80, '=')}));
+        QCOMPARE(r.out, QStringList({tree, f.Target(tree) + QLatin1Char('/') + printed, QString(80, u'-'),
+                                     QStringLiteral("1 Datei wurde gesichert."), QString(80, u'=')}));
         const QByteArray target = bytes(f.dst) + '/' + source;
         QCOMPARE(readBytes(target), "Inhalt: " + name);
         QCOMPARE(mtimeOf(target), kWhen);
@@ -135,7 +137,7 @@ private slots:
         // The name read back from the copy meets the same source: nothing to do the second time.
         r = f.Run(f.Job());
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out.at(1), QString(80, '-'));
+        QCOMPARE(r.out.at(1), QString(80, u'-'));
     }
 
     // Paths near the system's limit of 4096 bytes: a source of 4000 characters, and sources whose copy
@@ -150,7 +152,7 @@ private slots:
     void longPaths()
     {
         QFETCH(QString, kind);
-        const qsizetype prefix = f.dst.size() + 1; // the target is backup folder + "/" + source
+        const qsizetype prefix = f.dst.size() + 1; // the target is backup folder + u"/"_s + source
         qsizetype folderLength = 3899;
         qsizetype sourceLength = 4000;
         if (kind == QLatin1String("name")) {
@@ -193,8 +195,8 @@ private slots:
             QCOMPARE(r.exitCode, 2);
             QCOMPARE(r.err, QStringLiteral("Das Verzeichnis\n") + f.Target(folder)
                                 + QStringLiteral("/\nkonnte nicht erstellt werden.\n"));
-            QCOMPARE(r.out, QStringList({tree, f.Target(tree + QStringLiteral("/kurz.txt")), QString(80, '-'),
-                                         QStringLiteral("1 Datei wurde gesichert."), QString(80, '=')}));
+            QCOMPARE(r.out, QStringList({tree, f.Target(tree + QStringLiteral("/kurz.txt")), QString(80, u'-'),
+                                         QStringLiteral("1 Datei wurde gesichert."), QString(80, u'=')}));
             QCOMPARE(ReadFile(f.Target(tree + QStringLiteral("/kurz.txt"))), QByteArray("kurz"));
         }
         QCOMPARE(TemporaryCopiesBelow(f.dst), QStringList());

@@ -32,6 +32,8 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+using namespace Qt::StringLiterals;
+
 using kol::test::DialogScript;
 
 namespace {
@@ -159,8 +161,8 @@ private slots:
         auto *bar = w->tb_WichtigeDateien;
         QCOMPARE(bar->height(), 2 * TFolderButtonBar::kButtonHeight);
         QCOMPARE(w->gb_WichtigeVerzeichnisse->height(), bar->height() + 20);
-        const QStringList captions = {"Eigene Dokumente", "Eigene Bilder", "Eigene Musik", "Eigene Videos",
-                                      "Anwendungsdaten", "Virtual Store", "Temporäre Dateien", "Alle Laufwerke"};
+        const QStringList captions = {u"Eigene Dokumente"_s, u"Eigene Bilder"_s, u"Eigene Musik"_s, u"Eigene Videos"_s,
+                                      u"Anwendungsdaten"_s, u"Virtual Store"_s, u"Temporäre Dateien"_s, u"Alle Laufwerke"_s};
         const auto buttons = bar->findChildren<QToolButton *>();
         QCOMPARE(buttons.size(), 8);
         for (int i = 0; i < 8; ++i)
@@ -206,10 +208,10 @@ private slots:
         QVERIFY(w->Geaendert());
 
         w->me_Dir->DropFiles({a, b, folder, m_src + QStringLiteral("/missing")});
-        QCOMPARE(w->me_Dir->Lines(), QStringList({m_src + "/", m_src + "/", folder}));
+        QCOMPARE(w->me_Dir->Lines(), QStringList({m_src + u"/"_s, m_src + u"/"_s, folder}));
 
         w->me_Ext->DropFiles({b, c, folder});
-        QCOMPARE(w->me_Ext->Lines(), QStringList({".doc", ""}));
+        QCOMPARE(w->me_Ext->Lines(), QStringList({u".doc"_s, u""_s}));
 
         // A real drop event: file URLs land as lines, plain text does not.
         QMimeData files;
@@ -262,7 +264,7 @@ private slots:
         chooseTarget(script, m_dst);
         QCOMPARE(m_window->ed_ZielDir->Key(), m_dst + QLatin1Char('/'));
         runBackup();
-        QCOMPARE(status(), QStringList({QString(80, '-'), "0 Dateien wurden gesichert.", QString(80, '=')}));
+        QCOMPARE(status(), QStringList({QString(80, u'-'), u"0 Dateien wurden gesichert."_s, QString(80, u'=')}));
         QCOMPARE(m_window->wz->BtnCancel()->Button()->text(), QStringLiteral("Beenden"));
         QVERIFY(nextButton()->isEnabled());
         QCOMPARE(script.Messages().size(), 0);
@@ -271,21 +273,21 @@ private slots:
     void backupCopiesNewerFilesOnly()
     {
         const QDateTime old(QDate(2016, 4, 15), QTime(10, 0, 1));
-        writeFile(m_src + "/single.txt", "single", old);
-        writeFile(m_src + "/tree/a.txt", "aaa", old);
-        writeFile(m_src + "/tree/sub/b.dat", "bbb");
-        writeFile(m_src + "/tree/skip.TMP", "tmp");
-        writeFile(m_src + "/tree/Temp/c.txt", "c");
-        writeFile(m_src + "/tree/TEMP2/d.txt", "d");
-        writeFile(m_src + "/tree/.hidden/e.txt", "e");
+        writeFile(m_src + u"/single.txt"_s, "single", old);
+        writeFile(m_src + u"/tree/a.txt"_s, "aaa", old);
+        writeFile(m_src + u"/tree/sub/b.dat"_s, "bbb");
+        writeFile(m_src + u"/tree/skip.TMP"_s, "tmp");
+        writeFile(m_src + u"/tree/Temp/c.txt"_s, "c");
+        writeFile(m_src + u"/tree/TEMP2/d.txt"_s, "d");
+        writeFile(m_src + u"/tree/.hidden/e.txt"_s, "e");
 
         DialogScript script;
         openWindow();
         chooseTarget(script, m_dst);
-        typeLines(m_window->me_Einzel, {m_src + "/single.txt"});
-        typeLines(m_window->me_Dir, {m_src + "/tree"});
-        typeLines(m_window->me_Ext, {".tmp"});
-        typeLines(m_window->me_Blacklist, {"Temp/"});
+        typeLines(m_window->me_Einzel, {m_src + u"/single.txt"_s});
+        typeLines(m_window->me_Dir, {m_src + u"/tree"_s});
+        typeLines(m_window->me_Ext, {u".tmp"_s});
+        typeLines(m_window->me_Blacklist, {u"Temp/"_s});
         QVERIFY(m_window->Geaendert());
         runBackup();
         QCOMPARE(script.Messages().size(), 0);
@@ -293,57 +295,57 @@ private slots:
         // The settings file comes first because a list was edited; then the single file, then the folder.
         const QString base = m_dst + QLatin1Char('/');
         const QStringList expected = {base + iniPath(),
-                                      base + m_src + "/single.txt",
-                                      m_src + "/tree",
-                                      base + m_src + "/tree/sub/b.dat",
-                                      base + m_src + "/tree/TEMP2/d.txt",
-                                      base + m_src + "/tree/a.txt",
-                                      QString(80, '-'),
-                                      "5 Dateien wurden gesichert.",
-                                      QString(80, '=')};
+                                      base + m_src + u"/single.txt"_s,
+                                      m_src + u"/tree"_s,
+                                      base + m_src + u"/tree/sub/b.dat"_s,
+                                      base + m_src + u"/tree/TEMP2/d.txt"_s,
+                                      base + m_src + u"/tree/a.txt"_s,
+                                      QString(80, u'-'),
+                                      u"5 Dateien wurden gesichert."_s,
+                                      QString(80, u'=')};
         QCOMPARE(status(), expected);
-        QCOMPARE(readFile(target(m_src + "/tree/sub/b.dat")), QByteArray("bbb"));
-        QCOMPARE(readFile(target(m_src + "/single.txt")), QByteArray("single"));
-        QVERIFY(!QFileInfo::exists(target(m_src + "/tree/skip.TMP")));
-        QVERIFY(!QFileInfo::exists(target(m_src + "/tree/Temp/c.txt")));
-        QVERIFY(!QFileInfo::exists(target(m_src + "/tree/.hidden/e.txt")));
-        QCOMPARE(kol::FileDateTime(target(m_src + "/tree/a.txt")), kol::FileDateTime(m_src + "/tree/a.txt"));
+        QCOMPARE(readFile(target(m_src + u"/tree/sub/b.dat"_s)), QByteArray("bbb"));
+        QCOMPARE(readFile(target(m_src + u"/single.txt"_s)), QByteArray("single"));
+        QVERIFY(!QFileInfo::exists(target(m_src + u"/tree/skip.TMP"_s)));
+        QVERIFY(!QFileInfo::exists(target(m_src + u"/tree/Temp/c.txt"_s)));
+        QVERIFY(!QFileInfo::exists(target(m_src + u"/tree/.hidden/e.txt"_s)));
+        QCOMPARE(kol::FileDateTime(target(m_src + u"/tree/a.txt"_s)), kol::FileDateTime(m_src + u"/tree/a.txt"_s));
         QVERIFY(!m_window->Geaendert());
 
         // A second run: equal times copy nothing; its lines follow the first run's closing line.
         QTest::mouseClick(backButton(), Qt::LeftButton);
         QCOMPARE(m_window->wz->BtnCancel()->Button()->text(), QStringLiteral("Abbrechen"));
-        writeFile(m_src + "/tree/a.txt", "changed", old.addSecs(60));
+        writeFile(m_src + u"/tree/a.txt"_s, "changed", old.addSecs(60));
         runBackup();
         const QStringList second = status().mid(expected.size());
-        QCOMPARE(second, QStringList({m_src + "/tree", base + m_src + "/tree/a.txt", QString(80, '-'),
-                                      "1 Datei wurde gesichert.", QString(80, '=')}));
-        QCOMPARE(readFile(target(m_src + "/tree/a.txt")), QByteArray("changed"));
+        QCOMPARE(second, QStringList({m_src + u"/tree"_s, base + m_src + u"/tree/a.txt"_s, QString(80, u'-'),
+                                      u"1 Datei wurde gesichert."_s, QString(80, u'=')}));
+        QCOMPARE(readFile(target(m_src + u"/tree/a.txt"_s)), QByteArray("changed"));
     }
 
     void readOnlyTargetStopsTheRunWithoutSummary()
     {
-        writeFile(m_src + "/a.txt", "new");
-        writeFile(target(m_src + "/a.txt"), "old", QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-        QVERIFY(::chmod(QFile::encodeName(target(m_src + "/a.txt")).constData(), 0444) == 0);
-        writeFile(m_src + "/b.txt", "b");
+        writeFile(m_src + u"/a.txt"_s, "new");
+        writeFile(target(m_src + u"/a.txt"_s), "old", QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        QVERIFY(::chmod(QFile::encodeName(target(m_src + u"/a.txt"_s)).constData(), 0444) == 0);
+        writeFile(m_src + u"/b.txt"_s, "b");
 
         DialogScript script;
         openWindow();
         chooseTarget(script, m_dst);
-        typeLines(m_window->me_Einzel, {m_src + "/a.txt", m_src + "/b.txt"});
+        typeLines(m_window->me_Einzel, {m_src + u"/a.txt"_s, m_src + u"/b.txt"_s});
         runBackup();
         QCOMPARE(script.Messages().size(), 1);
         QCOMPARE(script.Messages().at(0).type, kol::MsgDlgType::Error);
-        QVERIFY(script.Messages().at(0).text.contains(target(m_src + "/a.txt")));
-        QCOMPARE(readFile(target(m_src + "/a.txt")), QByteArray("old"));
-        QVERIFY(!QFileInfo::exists(target(m_src + "/b.txt")));
+        QVERIFY(script.Messages().at(0).text.contains(target(m_src + u"/a.txt"_s)));
+        QCOMPARE(readFile(target(m_src + u"/a.txt"_s)), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(target(m_src + u"/b.txt"_s)));
         const QStringList lines = status();
-        QVERIFY(!lines.contains(QString(80, '-')));
+        QVERIFY(!lines.contains(QString(80, u'-')));
         QCOMPARE(m_window->wz->BtnCancel()->Button()->text(), QStringLiteral("Abbrechen"));
         QVERIFY(nextButton()->isEnabled());
         QVERIFY(!kol::TkolTacho::Form() || !kol::TkolTacho::Form()->isVisible());
-        ::chmod(QFile::encodeName(target(m_src + "/a.txt")).constData(), 0644);
+        ::chmod(QFile::encodeName(target(m_src + u"/a.txt"_s)).constData(), 0644);
     }
 
     void restartRestoresListsFolderHistoryAndGeometry()
@@ -355,30 +357,30 @@ private slots:
             openWindow();
             chooseTarget(script, other);
             chooseTarget(script, m_dst);
-            typeLines(m_window->me_Einzel, {"/x/einzel.txt", "  blanks  "});
-            typeLines(m_window->me_Dir, {"/x/dir"});
-            typeLines(m_window->me_Ext, {".bak", ""});
-            typeLines(m_window->me_Blacklist, {"cache"});
+            typeLines(m_window->me_Einzel, {u"/x/einzel.txt"_s, u"  blanks  "_s});
+            typeLines(m_window->me_Dir, {u"/x/dir"_s});
+            typeLines(m_window->me_Ext, {u".bak"_s, u""_s});
+            typeLines(m_window->me_Blacklist, {u"cache"_s});
             m_window->setGeometry(40, 50, 600, 700);
             closeWindow();
         }
         kol::ProfileIni ini(iniPath());
         const QStringList keys = ini.ReadSection(QStringLiteral("Tam_Main"));
-        const QStringList expectedKeys = {"__MAXIMIZED", "__ALIGNLEFT", "__ALIGNRIGHT", "__TOP", "__LEFT",
-                                          "__WIDTH", "__HEIGHT", "ed_ZielDir", "ed_ZielDir_Keys_00",
-                                          "ed_ZielDir_Keys_01", "me_Ext_0", "me_Ext_1", "me_Dir_0",
-                                          "me_Einzel_0", "me_Einzel_1", "me_Blacklist_0"};
+        const QStringList expectedKeys = {u"__MAXIMIZED"_s, u"__ALIGNLEFT"_s, u"__ALIGNRIGHT"_s, u"__TOP"_s, u"__LEFT"_s,
+                                          u"__WIDTH"_s, u"__HEIGHT"_s, u"ed_ZielDir"_s, u"ed_ZielDir_Keys_00"_s,
+                                          u"ed_ZielDir_Keys_01"_s, u"me_Ext_0"_s, u"me_Ext_1"_s, u"me_Dir_0"_s,
+                                          u"me_Einzel_0"_s, u"me_Einzel_1"_s, u"me_Blacklist_0"_s};
         if (keys != expectedKeys) qDebug() << keys;
         QCOMPARE(keys, expectedKeys);
 
         DialogScript script;
         Tam_Main *w = openWindow();
-        QCOMPARE(w->me_Einzel->Lines(), QStringList({"/x/einzel.txt", "blanks"}));
-        QCOMPARE(w->me_Dir->Lines(), QStringList({"/x/dir"}));
-        QCOMPARE(w->me_Ext->Lines(), QStringList({".bak", ""}));
-        QCOMPARE(w->me_Blacklist->Lines(), QStringList({"cache"}));
+        QCOMPARE(w->me_Einzel->Lines(), QStringList({u"/x/einzel.txt"_s, u"blanks"_s}));
+        QCOMPARE(w->me_Dir->Lines(), QStringList({u"/x/dir"_s}));
+        QCOMPARE(w->me_Ext->Lines(), QStringList({u".bak"_s, u""_s}));
+        QCOMPARE(w->me_Blacklist->Lines(), QStringList({u"cache"_s}));
         QCOMPARE(w->ed_ZielDir->Key(), m_dst + QLatin1Char('/'));
-        QCOMPARE(w->ed_ZielDir->KeyList(), QStringList({other + "/", m_dst + "/"}));
+        QCOMPARE(w->ed_ZielDir->KeyList(), QStringList({other + u"/"_s, m_dst + u"/"_s}));
         QCOMPARE(w->size(), QSize(600, 700));
         QVERIFY(!w->Geaendert());
     }
@@ -386,13 +388,13 @@ private slots:
     // Pictures of both pages for a look by eye, saved beside the test executable.
     void screenshotsOfBothPages()
     {
-        writeFile(m_src + "/tree/a.txt", "a");
+        writeFile(m_src + u"/tree/a.txt"_s, "a");
         DialogScript script;
         openWindow();
         chooseTarget(script, m_dst);
-        typeLines(m_window->me_Dir, {m_src + "/tree"});
-        typeLines(m_window->me_Ext, {".tmp", ".bak"});
-        typeLines(m_window->me_Blacklist, {"/cache/"});
+        typeLines(m_window->me_Dir, {m_src + u"/tree"_s});
+        typeLines(m_window->me_Ext, {u".tmp"_s, u".bak"_s});
+        typeLines(m_window->me_Blacklist, {u"/cache/"_s});
         const QString dir = QCoreApplication::applicationDirPath();
         QVERIFY(m_window->grab().save(dir + QStringLiteral("/Pelomar-Seite1.png")));
         runBackup();
@@ -410,11 +412,11 @@ private slots:
     {
         for (int i = 0; i < 400; ++i)
             writeFile(m_src + QStringLiteral("/one/f%1.txt").arg(i), "x");
-        writeFile(m_src + "/two/g.txt", "g");
+        writeFile(m_src + u"/two/g.txt"_s, "g");
         DialogScript script;
         openWindow();
         chooseTarget(script, m_dst);
-        typeLines(m_window->me_Dir, {m_src + "/one", m_src + "/two"});
+        typeLines(m_window->me_Dir, {m_src + u"/one"_s, m_src + u"/two"_s});
         QTest::mouseClick(nextButton(), Qt::LeftButton);
         // The progress window's cancel button is pressed as soon as the run pumps events; the question
         // "Soll die Verarbeitung wirklich abgebrochen werden ?" is answered Ja.
@@ -434,10 +436,10 @@ private slots:
         QTest::mouseClick(nextButton(), Qt::LeftButton);
         QVERIFY(clicked);
         const QStringList lines = status();
-        const int copied = int(QDir(m_dst + m_src + "/one").entryList(QDir::Files).size());
+        const int copied = int(QDir(m_dst + m_src + u"/one"_s).entryList(QDir::Files).size());
         QVERIFY(copied < 400);
-        QVERIFY(lines.contains(m_src + "/two"));
-        QVERIFY(!QFileInfo::exists(target(m_src + "/two/g.txt")));
+        QVERIFY(lines.contains(m_src + u"/two"_s));
+        QVERIFY(!QFileInfo::exists(target(m_src + u"/two/g.txt"_s)));
         QCOMPARE(lines.at(lines.size() - 2),
                  copied == 1 ? QStringLiteral("1 Datei wurde gesichert.")
                              : QStringLiteral("%1 Dateien wurden gesichert.").arg(copied));

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace kol;
 
 namespace {
@@ -224,8 +226,8 @@ void TestBrowserPanel::modes_data()
     QTest::addColumn<int>("options");
     QTest::addColumn<QStringList>("visible");
     using M = TkolBrowserPanelModus;
-    const QStringList entries { "btnNew", "btnEdit", "btnDel", "fpuNew", "fpuEdit", "fpuDel" };
-    const QStringList right { "btnOK", "btnCancel", "paButtonR" };
+    const QStringList entries { u"btnNew"_s, u"btnEdit"_s, u"btnDel"_s, u"fpuNew"_s, u"fpuEdit"_s, u"fpuDel"_s };
+    const QStringList right { u"btnOK"_s, u"btnCancel"_s, u"paButtonR"_s };
     const int multi = static_cast<int>(TDBGridOption::dgMultiSelect);
     const int readOnlyEditing = static_cast<int>(EditingOptions)
         & ~static_cast<int>(TDBGridOption::dgEditing | TDBGridOption::dgAlwaysShowEditor);
@@ -272,10 +274,10 @@ void TestBrowserPanel::rowSelectShowsOnlyAssignedEvents()
     f.panel->SetOnNewClick([](QObject *) {});
     f.panel->SetBrowserPanelModus(TkolBrowserPanelModus::bp_RowSelect);
     f.panel->SetkolReadOnly(false);
-    QCOMPARE(f.VisibleEntries(), (QStringList { "btnNew", "fpuNew" }));
+    QCOMPARE(f.VisibleEntries(), (QStringList { u"btnNew"_s, u"fpuNew"_s }));
     // Assigning an event later shows its entries in a row-select mode ...
     f.panel->SetOnDeleteClick([](QObject *) {});
-    QCOMPARE(f.VisibleEntries(), (QStringList { "btnNew", "btnDel", "fpuNew", "fpuDel" }));
+    QCOMPARE(f.VisibleEntries(), (QStringList { u"btnNew"_s, u"btnDel"_s, u"fpuNew"_s, u"fpuDel"_s }));
     // ... but not in an editing mode.
     f.panel->SetBrowserPanelModus(TkolBrowserPanelModus::bp_Editing);
     f.panel->SetOnEditClick([](QObject *) {});
@@ -308,7 +310,7 @@ void TestBrowserPanel::clickHandlers()
     // An empty data set: edit starts a new entry, delete does nothing.
     QTest::mouseClick(f.panel->ButtonEdit(), Qt::LeftButton);
     QTest::mouseClick(f.panel->ButtonDel(), Qt::LeftButton);
-    QCOMPARE(events, QStringList { "new:btnEdit" });
+    QCOMPARE(events, QStringList { u"new:btnEdit"_s });
     QVERIFY(f.panel->Grid()->hasFocus());
 
     f.db.Add(QStringLiteral("a"));
@@ -318,7 +320,7 @@ void TestBrowserPanel::clickHandlers()
     QTest::mouseClick(f.panel->ButtonEdit(), Qt::LeftButton);
     QTest::mouseClick(f.panel->ButtonDel(), Qt::LeftButton);
     f.panel->MenuAnzeige()->trigger();
-    QCOMPARE(events, (QStringList { "new:btnNew", "edit:btnEdit", "delete:btnDel", "show:fpuAnzeige" }));
+    QCOMPARE(events, (QStringList { u"new:btnNew"_s, u"edit:btnEdit"_s, u"delete:btnDel"_s, u"show:fpuAnzeige"_s }));
 
     // Without a data source, edit and delete do nothing; new still raises its event.
     f.panel->SetDataSource(nullptr);
@@ -326,7 +328,7 @@ void TestBrowserPanel::clickHandlers()
     QTest::mouseClick(f.panel->ButtonEdit(), Qt::LeftButton);
     QTest::mouseClick(f.panel->ButtonDel(), Qt::LeftButton);
     QTest::mouseClick(f.panel->ButtonNew(), Qt::LeftButton);
-    QCOMPARE(events, QStringList { "new:btnNew" });
+    QCOMPARE(events, QStringList { u"new:btnNew"_s });
 
     // "Speichern" and "Abbruch" raise their events when enabled.
     f.panel->SetDataSource(f.source);
@@ -335,7 +337,7 @@ void TestBrowserPanel::clickHandlers()
     events.clear();
     QTest::mouseClick(f.panel->ButtonOK(), Qt::LeftButton);
     QTest::mouseClick(f.panel->ButtonCancel(), Qt::LeftButton);
-    QCOMPARE(events, (QStringList { "ok:btnOK", "cancel:btnCancel" }));
+    QCOMPARE(events, (QStringList { u"ok:btnOK"_s, u"cancel:btnCancel"_s }));
 }
 
 void TestBrowserPanel::autoRefreshRules()
@@ -371,16 +373,16 @@ void TestBrowserPanel::menuShortcutsAndContextMenu()
 {
     Fixture f(2);
     QStringList events;
-    f.panel->SetOnNewClick([&](QObject *s) { events << "new:" + s->objectName(); });
-    f.panel->SetOnEditClick([&](QObject *s) { events << "edit:" + s->objectName(); });
-    f.panel->SetOnDeleteClick([&](QObject *s) { events << "delete:" + s->objectName(); });
+    f.panel->SetOnNewClick([&](QObject *s) { events << u"new:"_s + s->objectName(); });
+    f.panel->SetOnEditClick([&](QObject *s) { events << u"edit:"_s + s->objectName(); });
+    f.panel->SetOnDeleteClick([&](QObject *s) { events << u"delete:"_s + s->objectName(); });
     f.panel->SetkolReadOnly(false);
     f.panel->SetFocus();
     QTRY_VERIFY(f.panel->Grid()->hasFocus());
     QTest::keyClick(f.panel->Grid(), Qt::Key_Insert);
     QTest::keyClick(f.panel->Grid(), Qt::Key_F2);
     QTest::keyClick(f.panel->Grid(), Qt::Key_Delete);
-    QCOMPARE(events, (QStringList { "new:fpuNew", "edit:fpuEdit", "delete:fpuDel" }));
+    QCOMPARE(events, (QStringList { u"new:fpuNew"_s, u"edit:fpuEdit"_s, u"delete:fpuDel"_s }));
     // The grid itself did not start a record for the Insert key.
     QCOMPARE(f.ds.State(), TDataSetState::dsBrowse);
 

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace kol;
 
 namespace {
@@ -461,10 +463,10 @@ void TestKeyComboBox::firstKeyNZ_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("expected");
     QTest::newRow("no entries") << QStringList() << QString();
-    QTest::newRow("first is a real key") << QStringList { "5", "6" } << "5";
-    QTest::newRow("first is 0, second taken") << QStringList { "0", "6" } << "6";
-    QTest::newRow("first is empty, second taken") << QStringList { "", "6" } << "6";
-    QTest::newRow("only 0 stays 0") << QStringList { "0" } << "0";
+    QTest::newRow("first is a real key") << QStringList { u"5"_s, u"6"_s } << u"5"_s;
+    QTest::newRow("first is 0, second taken") << QStringList { u"0"_s, u"6"_s } << u"6"_s;
+    QTest::newRow("first is empty, second taken") << QStringList { u""_s, u"6"_s } << u"6"_s;
+    QTest::newRow("only 0 stays 0") << QStringList { u"0"_s } << u"0"_s;
 }
 
 void TestKeyComboBox::firstKeyNZ()
@@ -519,7 +521,7 @@ void TestKeyComboBox::forEachKeyDoVisitsAll()
         return i != 1; // the second call fails
     });
     QVERIFY(!all);
-    QCOMPARE(seen, (QStringList { "0:1:Apfel", "1:2:Banane", "2:3:Birne" }));
+    QCOMPARE(seen, (QStringList { u"0:1:Apfel"_s, u"1:2:Banane"_s, u"2:3:Birne"_s }));
     QVERIFY(box.ForEachKeyDo([](int, const QString &, const QString &) { return true; }));
 }
 
@@ -544,7 +546,7 @@ void TestKeyComboBox::changingTexts()
     QCOMPARE(box.Text(), QStringLiteral("Bananen"));
     box.SetKeyAsIntegerBez(2, QStringLiteral("Banane"));
     QCOMPARE(box.Text(), QStringLiteral("Banane"));
-    QCOMPARE(box.Items(), (QStringList { "Äpfel", "Banane", "Birnen" }));
+    QCOMPARE(box.Items(), (QStringList { u"Äpfel"_s, u"Banane"_s, u"Birnen"_s }));
 
     // The field follows only when the current key equals the given key exactly.
     TkolKeyComboBox cased;
@@ -579,7 +581,7 @@ void TestKeyComboBox::navigation()
     QCOMPARE(box.Key(), QStringLiteral("3"));
     QVERIFY(box.PrevKey());
     QCOMPARE(box.Key(), QStringLiteral("2"));
-    QCOMPARE(log.keys, (QStringList { "1", "2", "3", "2" }));
+    QCOMPARE(log.keys, (QStringList { u"1"_s, u"2"_s, u"3"_s, u"2"_s }));
 
     box.FirstKey();
     QCOMPARE(box.Key(), QStringLiteral("1"));
@@ -589,7 +591,7 @@ void TestKeyComboBox::navigation()
     QCOMPARE(box.Key(), QStringLiteral("2"));
     box.FirstKeyOhneOnChange();
     QCOMPARE(box.Key(), QStringLiteral("1"));
-    QCOMPARE(log.keys, (QStringList { "1", "2", "3", "2", "1", "3", "2" }));
+    QCOMPARE(log.keys, (QStringList { u"1"_s, u"2"_s, u"3"_s, u"2"_s, u"1"_s, u"3"_s, u"2"_s }));
 
     QVERIFY(box.SelectKey(QStringLiteral("3")));
     QVERIFY(!box.SelectKey(QStringLiteral("4")));
@@ -788,7 +790,7 @@ void TestKeyComboBox::incrementalSearch()
     QTest::keyClick(&box, 'a');
     QCOMPARE(box.Key(), QStringLiteral("1"));
     QCOMPARE(box.Text(), QStringLiteral("Apfel")); // the typed characters never reach the field
-    QCOMPARE(log.keys, (QStringList { "2", "3", "3", "1" }));
+    QCOMPARE(log.keys, (QStringList { u"2"_s, u"3"_s, u"3"_s, u"1"_s }));
 
     // A first character that matches nothing leaves everything as it was.
     QTest::keyClick(&box, Qt::Key_Backspace);
@@ -805,13 +807,13 @@ void TestKeyComboBox::cyclicSearch_data()
     QTest::addColumn<QStringList>("selected");
 
     QTest::newRow("b cycles and wraps")
-        << QStringList { "Apfel", "Banane", "Birne" } << "bbb" << QStringList { "Banane", "Birne", "Banane" };
+        << QStringList { u"Apfel"_s, u"Banane"_s, u"Birne"_s } << u"bbb"_s << QStringList { u"Banane"_s, u"Birne"_s, u"Banane"_s };
     QTest::newRow("first search starts after the first entry")
-        << QStringList { "Birne", "Apfel" } << "b" << QStringList { "Birne" };
-    QTest::newRow("first letters alternate") << QStringList { "Apfel", "Banane", "Avocado",
-        "Birne" } << "abab" << QStringList { "Avocado", "Birne", "Apfel", "Banane" };
+        << QStringList { u"Birne"_s, u"Apfel"_s } << u"b"_s << QStringList { u"Birne"_s };
+    QTest::newRow("first letters alternate") << QStringList { u"Apfel"_s, u"Banane"_s, u"Avocado"_s,
+        u"Birne"_s } << u"abab"_s << QStringList { u"Avocado"_s, u"Birne"_s, u"Apfel"_s, u"Banane"_s };
     QTest::newRow("no match keeps the position")
-        << QStringList { "Apfel", "Banane", "Birne" } << "bzb" << QStringList { "Banane", "Banane", "Birne" };
+        << QStringList { u"Apfel"_s, u"Banane"_s, u"Birne"_s } << u"bzb"_s << QStringList { u"Banane"_s, u"Banane"_s, u"Birne"_s };
 }
 
 void TestKeyComboBox::cyclicSearch()

@@ -27,6 +27,8 @@
 #include <functional>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 using namespace kol;
 
 namespace {
@@ -142,7 +144,7 @@ private slots:
         QTest::newRow("left and right") << "10;5;"
                                         << "L;R;"
                                         << "Name;42;"
-                                        << "Name" + sp(10) + "42 "
+                                        << u"Name"_s + sp(10) + u"42 "_s
                                         << "<tr><td>Name</td><td>42</td></tr>"
                                         << "|Name      |   42|";
         QTest::newRow("too long: cut in the plain line only") << "5;3;"
@@ -173,8 +175,8 @@ private slots:
             << "5;"
             << "L;"
             << "a;b;"
-            << "a     b" + sp(20) << "<tr><td>a</td><td>b</td></tr>"
-            << "|a    |b" + sp(19) + "|";
+            << u"a     b"_s + sp(20) << u"<tr><td>a</td><td>b</td></tr>"_s
+            << u"|a    |b"_s + sp(19) + u"|"_s;
         QTest::newRow("without the final semicolon") << "5;"
                                                      << "L;"
                                                      << "abc"
@@ -226,16 +228,16 @@ private slots:
         memo.PrintlnXFloat84(QStringLiteral("Faktor"), 1.5);
         const QStringList pipes = memo.Morvan();
         QCOMPARE(pipes.size(), 6);
-        QCOMPARE(pipes.at(0), "|Anzahl" + sp(34) + "|" + sp(19) + "7|");
-        QCOMPARE(pipes.at(1), "|Name" + sp(36) + "|" + sp(16) + "Wert|");
-        QCOMPARE(pipes.at(2), "|Tag" + sp(37) + "|" + sp(10) + "04.04.2016|");
+        QCOMPARE(pipes.at(0), u"|Anzahl"_s + sp(34) + u"|"_s + sp(19) + u"7|"_s);
+        QCOMPARE(pipes.at(1), u"|Name"_s + sp(36) + u"|"_s + sp(16) + u"Wert|"_s);
+        QCOMPARE(pipes.at(2), u"|Tag"_s + sp(37) + u"|"_s + sp(10) + u"04.04.2016|"_s);
         // The formatted numbers, trimmed as table fields are.
         QCOMPARE(
-            memo.HTML().at(3), "<tr><td>Betrag</td><td>" + TrimBlank(FormatAmount10(1234.5)) + "</td></tr>");
+            memo.HTML().at(3), u"<tr><td>Betrag</td><td>"_s + TrimBlank(FormatAmount10(1234.5)) + u"</td></tr>"_s);
         QCOMPARE(
-            memo.HTML().at(4), "<tr><td>Dateien</td><td>" + TrimBlank(FormatCount6(12345)) + "</td></tr>");
+            memo.HTML().at(4), u"<tr><td>Dateien</td><td>"_s + TrimBlank(FormatCount6(12345)) + u"</td></tr>"_s);
         QCOMPARE(memo.HTML().at(5),
-            "<tr><td>Faktor</td><td>" + TrimBlank(Format(QStringLiteral("%8.4n"), { 1.5 })) + "</td></tr>");
+            u"<tr><td>Faktor</td><td>"_s + TrimBlank(Format(QStringLiteral("%8.4n"), { 1.5 })) + u"</td></tr>"_s);
         QCOMPARE(memo.Lines().at(3).size(), 62);
     }
 
@@ -243,15 +245,15 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("pipes");
-        const QString a = "|a" + sp(39) + "|" + sp(19) + "b|";
-        const QString c = "|c" + sp(39) + "|";
-        const QString d = "|d" + sp(39) + "|";
+        const QString a = u"|a"_s + sp(39) + u"|"_s + sp(19) + u"b|"_s;
+        const QString c = u"|c"_s + sp(39) + u"|"_s;
+        const QString d = u"|d"_s + sp(39) + u"|"_s;
         QTest::newRow("carriage return and line feed") << "a;b\r\n  c \r\nd" << QStringList { a, c, d };
         QTest::newRow("line feed") << "a;b\n  c \nd" << QStringList { a, c, d };
         QTest::newRow("first line keeps its blanks")
-            << "  x\ny" << QStringList { "|  x" + sp(37) + "|", "|y" + sp(39) + "|" };
+            << u"  x\ny"_s << QStringList { u"|  x"_s + sp(37) + u"|"_s, u"|y"_s + sp(39) + u"|"_s };
         QTest::newRow("final line break gives an empty row") << "d\r\n"
-                                                             << QStringList { d, "|" + sp(40) + "|" };
+                                                             << QStringList { d, u"|"_s + sp(40) + u"|"_s };
     }
 
     void printlnXMemoAsString()
@@ -300,29 +302,29 @@ private slots:
         QTest::addColumn<QStringList>("morvan");
         QTest::newRow("wrapped at blanks")
             << "10;"
-            << "Das ist ein langer Satz;kurz" << QStringList { "Das ist ", "ein langer ", "Satz", "kurz" }
-            << QStringList { "<p>Das ist ein langer Satz</p>", "<p>Das ist ein langer Satz</p><p>kurz</p>" }
-            << QStringList { "Das ist ein langer Satz", "kurz" };
+            << u"Das ist ein langer Satz;kurz"_s << QStringList { u"Das ist "_s, u"ein langer "_s, u"Satz"_s, u"kurz"_s }
+            << QStringList { u"<p>Das ist ein langer Satz</p>"_s, u"<p>Das ist ein langer Satz</p><p>kurz</p>"_s }
+            << QStringList { u"Das ist ein langer Satz"_s, u"kurz"_s };
         QTest::newRow("a word longer than the line")
             << "10;"
-            << "abcdefghijklmno" << QStringList { "abcdefghijk", "lmno" }
-            << QStringList { "<p>abcdefghijklmno</p>" } << QStringList { "abcdefghijklmno" };
+            << u"abcdefghijklmno"_s << QStringList { u"abcdefghijk"_s, u"lmno"_s }
+            << QStringList { u"<p>abcdefghijklmno</p>"_s } << QStringList { u"abcdefghijklmno"_s };
         QTest::newRow("exactly the width")
             << "10;"
-            << "12345678901" << QStringList { "12345678901" } << QStringList { "<p>12345678901</p>" }
-            << QStringList { "12345678901" };
+            << u"12345678901"_s << QStringList { u"12345678901"_s } << QStringList { u"<p>12345678901</p>"_s }
+            << QStringList { u"12345678901"_s };
         QTest::newRow("empty paragraph: no line")
             << "10;"
-            << "a;;b" << QStringList { "a", "b" }
-            << QStringList { "<p>a</p>", "<p>a</p><p></p>", "<p>a</p><p></p><p>b</p>" }
-            << QStringList { "a", "", "b" };
+            << u"a;;b"_s << QStringList { u"a"_s, u"b"_s }
+            << QStringList { u"<p>a</p>"_s, u"<p>a</p><p></p>"_s, u"<p>a</p><p></p><p>b</p>"_s }
+            << QStringList { u"a"_s, u""_s, u"b"_s };
         QTest::newRow("escaped") << "10;"
-                                 << "Ä<b>" << QStringList { "Ä<b>" }
-                                 << QStringList { "<p>&Auml;&lt;b&gt;</p>" } << QStringList { "Ä<b>" };
+                                 << u"Ä<b>"_s << QStringList { u"Ä<b>"_s }
+                                 << QStringList { u"<p>&Auml;&lt;b&gt;</p>"_s } << QStringList { u"Ä<b>"_s };
         QTest::newRow("no width: no wrapping")
             << ""
-            << "abc def ghi" << QStringList { "abc def ghi" } << QStringList { "<p>abc def ghi</p>" }
-            << QStringList { "abc def ghi" };
+            << u"abc def ghi"_s << QStringList { u"abc def ghi"_s } << QStringList { u"<p>abc def ghi</p>"_s }
+            << QStringList { u"abc def ghi"_s };
     }
 
     void println()
@@ -359,8 +361,8 @@ private slots:
         memo.AddIfNotExists(QStringLiteral("NEU")); // letter case ignored
         memo.AddStrings({ QStringLiteral("x"), QStringLiteral("y") });
         QCOMPARE(memo.Lines(),
-            (QStringList { "vorn mitte hinten ok", "42", "FEHLER: kaputt", "Sicherung gestartet.",
-                "Sicherung beendet.", "", "neu", "x", "y" }));
+            (QStringList { u"vorn mitte hinten ok"_s, u"42"_s, u"FEHLER: kaputt"_s, u"Sicherung gestartet."_s,
+                u"Sicherung beendet."_s, u""_s, u"neu"_s, u"x"_s, u"y"_s }));
         QCOMPARE(memo.Count(), 9);
 
         TkolMemo empty;
@@ -378,7 +380,7 @@ private slots:
         QCOMPARE(memo.LastLine(), QStringLiteral("b"));
         memo.AddEnde(QStringLiteral("c"));
         memo.Add(QStringLiteral("d"));
-        QCOMPARE(memo.Lines(), (QStringList { "a", "b c", "d" }));
+        QCOMPARE(memo.Lines(), (QStringList { u"a"_s, u"b c"_s, u"d"_s }));
     }
 
     void rulersAndHeading()
@@ -386,7 +388,7 @@ private slots:
         TkolMemo memo;
         memo.H1(QStringLiteral("Titel"));
         QCOMPARE(
-            memo.Lines(), (QStringList { line(QLatin1Char('='), 80), "Titel", line(QLatin1Char('-'), 80) }));
+            memo.Lines(), (QStringList { line(QLatin1Char('='), 80), u"Titel"_s, line(QLatin1Char('-'), 80) }));
     }
 
     void protocolFrame()
@@ -398,7 +400,7 @@ private slots:
         memo.ProkollEnde(QStringLiteral("Fertig"));
         const QString eq = line(QLatin1Char('='), 80);
         QCOMPARE(memo.Lines(),
-            (QStringList { eq, "Lauf", eq, eq, "Fertig", line(QLatin1Char('-'), 80), "Dauer 00:01:30", eq }));
+            (QStringList { eq, u"Lauf"_s, eq, eq, u"Fertig"_s, line(QLatin1Char('-'), 80), u"Dauer 00:01:30"_s, eq }));
 
         // The start is taken also while silent.
         TkolMemo silent;
@@ -421,13 +423,13 @@ private slots:
             memo.RotorSkip();
             marks << memo.LastLine();
         }
-        QCOMPARE(marks, (QStringList { "/", "-", "\\", "|" }));
+        QCOMPARE(marks, (QStringList { u"/"_s, u"-"_s, u"\\"_s, u"|"_s }));
         QCOMPARE(memo.Count(), 1);
         memo.Add(QStringLiteral("Text"));
         memo.RotorSkip(); // replaces whatever the last line held
-        QCOMPARE(memo.Lines(), (QStringList { "|", "/" }));
+        QCOMPARE(memo.Lines(), (QStringList { u"|"_s, u"/"_s }));
         memo.RotorStop();
-        QCOMPARE(memo.Lines(), (QStringList { "|", "/", "" }));
+        QCOMPARE(memo.Lines(), (QStringList { u"|"_s, u"/"_s, u""_s }));
     }
 
     void tacho()
@@ -440,12 +442,12 @@ private slots:
         for (int i = 0; i < 4; ++i)
             memo.TachoSkip();
         memo.TachoStop();
-        QCOMPARE(memo.Lines(), (QStringList { "****", "*" }));
+        QCOMPARE(memo.Lines(), (QStringList { u"****"_s, u"*"_s }));
 
         TkolMemo full;
         full.Add(line(QLatin1Char('*'), 80));
         full.TachoSkip();
-        QCOMPARE(full.Lines(), (QStringList { line(QLatin1Char('*'), 80), "*" }));
+        QCOMPARE(full.Lines(), (QStringList { line(QLatin1Char('*'), 80), u"*"_s }));
     }
 
     void silentMode_data()
@@ -458,11 +460,11 @@ private slots:
                  "PrintlnXInt", "PrintlnXDat", "PrintlnXMemoAsString", "Println", "RotorStart", "RotorSkip",
                  "RotorStop", "Clear" })
             QTest::newRow(op) << QString::fromLatin1(op) << unchanged;
-        QTest::newRow("AddIfNotExists") << "AddIfNotExists" << QStringList { "x", "y" };
-        QTest::newRow("AddStrings") << "AddStrings" << QStringList { "x", "y", "z" };
-        QTest::newRow("TachoStart") << "TachoStart" << QStringList { "x", "*" };
-        QTest::newRow("TachoSkip") << "TachoSkip" << QStringList { "x*" };
-        QTest::newRow("Nachsilbe replaces") << "Nachsilbe" << QStringList { "x n" };
+        QTest::newRow("AddIfNotExists") << u"AddIfNotExists"_s << QStringList { u"x"_s, u"y"_s };
+        QTest::newRow("AddStrings") << u"AddStrings"_s << QStringList { u"x"_s, u"y"_s, u"z"_s };
+        QTest::newRow("TachoStart") << u"TachoStart"_s << QStringList { u"x"_s, u"*"_s };
+        QTest::newRow("TachoSkip") << u"TachoSkip"_s << QStringList { u"x*"_s };
+        QTest::newRow("Nachsilbe replaces") << u"Nachsilbe"_s << QStringList { u"x n"_s };
     }
 
     void silentMode()
@@ -470,41 +472,41 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QStringList, lines);
         const std::map<QString, std::function<void(TkolMemo &)>> ops {
-            { "Add", [](TkolMemo &m) { m.Add(QStringLiteral("y")); } },
-            { "AddInt", [](TkolMemo &m) { m.Add(5); } },
-            { "AddFehler", [](TkolMemo &m) { m.AddFehler(QStringLiteral("y")); } },
-            { "AddGestartet", [](TkolMemo &m) { m.AddGestartet(QStringLiteral("y")); } },
-            { "AddBeendet", [](TkolMemo &m) { m.AddBeendet(QStringLiteral("y")); } },
-            { "AddAnfang", [](TkolMemo &m) { m.AddAnfang(QStringLiteral("y")); } },
-            { "AddEnde", [](TkolMemo &m) { m.AddEnde(QStringLiteral("y")); } },
-            { "CRLF", [](TkolMemo &m) { m.CRLF(); } },
-            { "Strich", [](TkolMemo &m) { m.Strich(); } },
-            { "DStrich", [](TkolMemo &m) { m.DStrich(); } },
-            { "H1", [](TkolMemo &m) { m.H1(QStringLiteral("y")); } },
-            { "ProkollAnfang", [](TkolMemo &m) { m.ProkollAnfang(QStringLiteral("y")); } },
-            { "ProkollEnde", [](TkolMemo &m) { m.ProkollEnde(QStringLiteral("y")); } },
-            { "PrintlnX", [](TkolMemo &m) { m.PrintlnX(QStringLiteral("y;z;")); } },
-            { "PrintlnXInt", [](TkolMemo &m) { m.PrintlnX(QStringLiteral("y"), 3); } },
-            { "PrintlnXDat",
+            { u"Add"_s, [](TkolMemo &m) { m.Add(QStringLiteral("y")); } },
+            { u"AddInt"_s, [](TkolMemo &m) { m.Add(5); } },
+            { u"AddFehler"_s, [](TkolMemo &m) { m.AddFehler(QStringLiteral("y")); } },
+            { u"AddGestartet"_s, [](TkolMemo &m) { m.AddGestartet(QStringLiteral("y")); } },
+            { u"AddBeendet"_s, [](TkolMemo &m) { m.AddBeendet(QStringLiteral("y")); } },
+            { u"AddAnfang"_s, [](TkolMemo &m) { m.AddAnfang(QStringLiteral("y")); } },
+            { u"AddEnde"_s, [](TkolMemo &m) { m.AddEnde(QStringLiteral("y")); } },
+            { u"CRLF"_s, [](TkolMemo &m) { m.CRLF(); } },
+            { u"Strich"_s, [](TkolMemo &m) { m.Strich(); } },
+            { u"DStrich"_s, [](TkolMemo &m) { m.DStrich(); } },
+            { u"H1"_s, [](TkolMemo &m) { m.H1(QStringLiteral("y")); } },
+            { u"ProkollAnfang"_s, [](TkolMemo &m) { m.ProkollAnfang(QStringLiteral("y")); } },
+            { u"ProkollEnde"_s, [](TkolMemo &m) { m.ProkollEnde(QStringLiteral("y")); } },
+            { u"PrintlnX"_s, [](TkolMemo &m) { m.PrintlnX(QStringLiteral("y;z;")); } },
+            { u"PrintlnXInt"_s, [](TkolMemo &m) { m.PrintlnX(QStringLiteral("y"), 3); } },
+            { u"PrintlnXDat"_s,
                 [](TkolMemo &m) { m.PrintlnXDat(QStringLiteral("y"), EncodeDate(2016, 1, 1)); } },
-            { "PrintlnXMemoAsString", [](TkolMemo &m) { m.PrintlnXMemoAsString(QStringLiteral("y\nz")); } },
-            { "Println", [](TkolMemo &m) { m.Println(QStringLiteral("y;z")); } },
-            { "RotorStart", [](TkolMemo &m) { m.RotorStart(); } },
-            { "RotorSkip", [](TkolMemo &m) { m.RotorSkip(); } },
-            { "RotorStop", [](TkolMemo &m) { m.RotorStop(); } },
-            { "Clear", [](TkolMemo &m) { m.Clear(); } },
-            { "AddIfNotExists",
+            { u"PrintlnXMemoAsString"_s, [](TkolMemo &m) { m.PrintlnXMemoAsString(QStringLiteral("y\nz")); } },
+            { u"Println"_s, [](TkolMemo &m) { m.Println(QStringLiteral("y;z")); } },
+            { u"RotorStart"_s, [](TkolMemo &m) { m.RotorStart(); } },
+            { u"RotorSkip"_s, [](TkolMemo &m) { m.RotorSkip(); } },
+            { u"RotorStop"_s, [](TkolMemo &m) { m.RotorStop(); } },
+            { u"Clear"_s, [](TkolMemo &m) { m.Clear(); } },
+            { u"AddIfNotExists"_s,
                 [](TkolMemo &m) {
                     m.AddIfNotExists(QStringLiteral("x"));
                     m.AddIfNotExists(QStringLiteral("y"));
                 } },
-            { "AddStrings",
+            { u"AddStrings"_s,
                 [](TkolMemo &m) {
                     m.AddStrings({ QStringLiteral("y"), QStringLiteral("z") });
                 } },
-            { "TachoStart", [](TkolMemo &m) { m.TachoStart(); } },
-            { "TachoSkip", [](TkolMemo &m) { m.TachoSkip(); } },
-            { "Nachsilbe", [](TkolMemo &m) { m.Nachsilbe(QStringLiteral("n")); } },
+            { u"TachoStart"_s, [](TkolMemo &m) { m.TachoStart(); } },
+            { u"TachoSkip"_s, [](TkolMemo &m) { m.TachoSkip(); } },
+            { u"Nachsilbe"_s, [](TkolMemo &m) { m.Nachsilbe(QStringLiteral("n")); } },
         };
         TkolMemo memo;
         memo.Add(QStringLiteral("x"));
@@ -538,10 +540,10 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("parameters");
         QTest::newRow("a path with a blank and an empty line")
-            << QStringList { "C:\\a b", "" } << "\"C:\\a b\"";
-        QTest::newRow("trimmed and joined") << QStringList { "  a  ", "b c" } << "\"a\" \"b c\"";
-        QTest::newRow("blank lines only") << QStringList { "", "   " } << "";
-        QTest::newRow("a tab is not blank") << QStringList { "\tx" } << "\"\tx\"";
+            << QStringList { u"C:\\a b"_s, u""_s } << u"\"C:\\a b\""_s;
+        QTest::newRow("trimmed and joined") << QStringList { u"  a  "_s, u"b c"_s } << u"\"a\" \"b c\""_s;
+        QTest::newRow("blank lines only") << QStringList { u""_s, u"   "_s } << u""_s;
+        QTest::newRow("a tab is not blank") << QStringList { u"\tx"_s } << u"\"\tx\""_s;
     }
 
     void asStartparameter()
@@ -558,7 +560,7 @@ private slots:
         TkolMemo memo;
         memo.SortStrings(); // nothing to sort
         QVERIFY(memo.isLeer());
-        memo.AddStrings({ "b", "A", "C", "a" });
+        memo.AddStrings({ u"b"_s, u"A"_s, u"C"_s, u"a"_s });
         memo.SortStrings();
         QCOMPARE(memo.Lines().join(QLatin1Char(',')).toLower(), QStringLiteral("a,a,b,c"));
         QCOMPARE(memo.Lines().at(2), QStringLiteral("b"));
@@ -570,7 +572,7 @@ private slots:
         TkolMemo memo;
         memo.kolSetFontSize(14);
         QCOMPARE(memo.font().pointSize(), 14);
-        memo.AddStrings({ "a", "b", "c" });
+        memo.AddStrings({ u"a"_s, u"b"_s, u"c"_s });
         memo.GotoTop();
         QCOMPARE(memo.textCursor().position(), 0);
     }
@@ -580,11 +582,11 @@ private slots:
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("written");
         QTest::newRow("no log yet") << QStringList {} << "Logfile.txt";
-        QTest::newRow("Logfile.txt present") << QStringList { "Logfile.txt" } << "Logfile_0001.txt";
-        QTest::newRow("two present") << QStringList { "Logfile.txt", "Logfile_0001.txt" }
+        QTest::newRow("Logfile.txt present") << QStringList { u"Logfile.txt"_s } << u"Logfile_0001.txt"_s;
+        QTest::newRow("two present") << QStringList { u"Logfile.txt"_s, u"Logfile_0001.txt"_s }
                                      << "Logfile_0002.txt";
         QTest::newRow("the first free number")
-            << QStringList { "Logfile.txt", "Logfile_0002.txt" } << "Logfile_0001.txt";
+            << QStringList { u"Logfile.txt"_s, u"Logfile_0002.txt"_s } << u"Logfile_0001.txt"_s;
     }
 
     void saveToDocuments()
@@ -639,7 +641,7 @@ private slots:
         QStringList captions;
         for (QAction *item : memo.PopupMenu()->actions())
             captions << item->text();
-        QCOMPARE(captions, (QStringList { "Alles Markieren", "Alles ins Clipboard" }));
+        QCOMPARE(captions, (QStringList { u"Alles Markieren"_s, u"Alles ins Clipboard"_s }));
         QAction *markAll = memo.PopupMenu()->actions().at(0);
         QCOMPARE(markAll->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
 
@@ -695,7 +697,7 @@ private slots:
             par->Speichern();
         }
         ProfileIni ini(SharedIniFileName());
-        QCOMPARE(ini.ReadSection(section), (QStringList { "me_Log_0", "me_Log_1", "me_Log_2", "me_Log_3" }));
+        QCOMPARE(ini.ReadSection(section), (QStringList { u"me_Log_0"_s, u"me_Log_1"_s, u"me_Log_2"_s, u"me_Log_3"_s }));
 
         Tam_Log form;
         auto *par = new TkolParameter(&form);
@@ -705,7 +707,7 @@ private slots:
         SetTag(memo, 99);
         memo->Add(QStringLiteral("vorher"));
         par->Laden();
-        QCOMPARE(memo->Lines(), (QStringList { "eins", "zwei", "", "drei" }));
+        QCOMPARE(memo->Lines(), (QStringList { u"eins"_s, u"zwei"_s, u""_s, u"drei"_s }));
     }
 };
 

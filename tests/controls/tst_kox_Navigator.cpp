@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace kol;
 
 namespace {
@@ -340,13 +342,13 @@ void TestNavigator::clicksRaiseEventsAndMove()
     b.Click(b.nav->ButtonFirst());
     // The event comes first, then the move.
     QCOMPARE(
-        events, (QStringList { "next:bbNext@0", "last:bbLast@1", "prior:bbPrior@2", "first:bbFirst@1" }));
+        events, (QStringList { u"next:bbNext@0"_s, u"last:bbLast@1"_s, u"prior:bbPrior@2"_s, u"first:bbFirst@1"_s }));
     events.clear();
     b.Click(b.nav->ButtonNew());
     b.Click(b.nav->ButtonEdit());
     b.Click(b.nav->ButtonDel());
     b.Click(b.nav->ButtonRefresh());
-    QCOMPARE(events, (QStringList { "new:bbNew@0", "edit:bbEdit@0", "del:bbDel@0", "refresh:bbRefresh@0" }));
+    QCOMPARE(events, (QStringList { u"new:bbNew@0"_s, u"edit:bbEdit@0"_s, u"del:bbDel@0"_s, u"refresh:bbRefresh@0"_s }));
     // The owner performs those actions: the data set is untouched.
     QCOMPARE(b.ds.State(), TDataSetState::dsBrowse);
     QCOMPARE(b.ds.RecordCount(), 3);
@@ -357,7 +359,7 @@ void TestNavigator::clicksRaiseEventsAndMove()
     b.nav->SetOnCancelClick(record("cancel"));
     b.Click(b.nav->ButtonPost());
     b.Click(b.nav->ButtonCancel());
-    QCOMPARE(events, (QStringList { "post:bbPost@0", "cancel:bbCancel@0" }));
+    QCOMPARE(events, (QStringList { u"post:bbPost@0"_s, u"cancel:bbCancel@0"_s }));
     QCOMPARE(b.ds.State(), TDataSetState::dsEdit);
 
     // An exception from a handler ends at the button: the message shows, nothing crashes.

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace kol;
 
 namespace {
@@ -320,7 +322,7 @@ void tst_mevWizard::changingVetoKeepsPage()
     log.clear();
     w.pages[0]->SetOnChanging([&](TmevWizardPage *, bool &) { log << QStringLiteral("changing"); });
     Click(w.Next());
-    QCOMPARE(log, QStringList({ "changing", "show", "changepage" }));
+    QCOMPARE(log, QStringList({ u"changing"_s, u"show"_s, u"changepage"_s }));
     QCOMPARE(w.wz->ActivePage(), w.pages[1]);
 }
 
@@ -346,7 +348,7 @@ void tst_mevWizard::pageEventsLockButtons()
     QCOMPARE(focusInShow, w.Edit(2, 'a'));
     Click(w.Back());
     QCOMPARE(w.wz->ActivePage(), w.pages[0]);
-    QCOMPARE(during, QStringList({ "changing ---", "show ---", "back ---" }));
+    QCOMPARE(during, QStringList({ u"changing ---"_s, u"show ---"_s, u"back ---"_s }));
     QCOMPARE(w.Enabled(), QStringLiteral("-NC"));
 }
 
@@ -551,7 +553,7 @@ void tst_mevWizard::hidingActivePage()
     m.wz->SetActivePageIndex(1);
     m.pages[1]->SetRuntimeVisible(false);
     QCOMPARE(m.wz->ActivePage(), m.pages[2]);
-    QCOMPARE(log, QStringList({ "changing", "show", "changepage" }));
+    QCOMPARE(log, QStringList({ u"changing"_s, u"show"_s, u"changepage"_s }));
     QCOMPARE(m.Status(), QStringLiteral("Seite 2 von 2"));
 
     // ... unless its OnChanging vetoes.
@@ -586,7 +588,7 @@ void tst_mevWizard::changePageOnlyForButtons()
     QCOMPARE(w.wz->ActivePageIndex(), 1);
 
     Click(w.Back());
-    QCOMPARE(log, QStringList({ "back 1", "changepage 0" }));
+    QCOMPARE(log, QStringList({ u"back 1"_s, u"changepage 0"_s }));
     Click(w.Next());
     QCOMPARE(log.last(), QStringLiteral("changepage 1"));
     QCOMPARE(log.size(), 3);
@@ -633,7 +635,7 @@ void tst_mevWizard::keyboardTabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, QStringList({ "p2_b", "BtnNext", "BtnCancel", "BtnBack", "p2_a", "p2_b" }));
+    QCOMPARE(order, QStringList({ u"p2_b"_s, u"BtnNext"_s, u"BtnCancel"_s, u"BtnBack"_s, u"p2_a"_s, u"p2_b"_s }));
 }
 
 void tst_mevWizard::mnemonicsAndNoDefaultButton()

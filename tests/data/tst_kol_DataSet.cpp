@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kol;
 
 namespace {
@@ -50,7 +52,7 @@ protected:
 
 QString Flags(TDataSet &ds)
 {
-    return QStringLiteral("%1%2@%3").arg(ds.Bof() ? "B" : "-", ds.Eof() ? "E" : "-").arg(ds.CurrentRow());
+    return QStringLiteral("%1%2@%3").arg(ds.Bof() ? u"B"_s : u"-"_s, ds.Eof() ? u"E"_s : u"-"_s).arg(ds.CurrentRow());
 }
 
 } // namespace
@@ -88,22 +90,22 @@ void TestDataSet::navigation_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("expected");
     QTest::newRow("after open at the beginning") << QStringList() << "B-@0";
-    QTest::newRow("next into the middle") << QStringList { "next" } << "--@1";
-    QTest::newRow("last is at the end") << QStringList { "last" } << "-E@2";
-    QTest::newRow("next onto the last row is not yet the end") << QStringList { "next", "next" } << "--@2";
-    QTest::newRow("next past the last row sets the end") << QStringList { "next", "next", "next" } << "-E@2";
+    QTest::newRow("next into the middle") << QStringList { u"next"_s } << u"--@1"_s;
+    QTest::newRow("last is at the end") << QStringList { u"last"_s } << u"-E@2"_s;
+    QTest::newRow("next onto the last row is not yet the end") << QStringList { u"next"_s, u"next"_s } << u"--@2"_s;
+    QTest::newRow("next past the last row sets the end") << QStringList { u"next"_s, u"next"_s, u"next"_s } << u"-E@2"_s;
     QTest::newRow("prior before the first row sets the beginning")
-        << QStringList { "next", "prior", "prior" } << "B-@0";
-    QTest::newRow("first after last") << QStringList { "last", "first" } << "B-@0";
-    QTest::newRow("prior from the end leaves it") << QStringList { "last", "prior" } << "--@1";
-    QTest::newRow("move to a row") << QStringList { "move2" } << "--@2";
+        << QStringList { u"next"_s, u"prior"_s, u"prior"_s } << u"B-@0"_s;
+    QTest::newRow("first after last") << QStringList { u"last"_s, u"first"_s } << u"B-@0"_s;
+    QTest::newRow("prior from the end leaves it") << QStringList { u"last"_s, u"prior"_s } << u"--@1"_s;
+    QTest::newRow("move to a row") << QStringList { u"move2"_s } << u"--@2"_s;
 }
 
 void TestDataSet::navigation()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, expected);
-    Db db({ "a", "b", "c" });
+    Db db({ u"a"_s, u"b"_s, u"c"_s });
     TDataSet ds;
     ds.SetConnectionName(db.Name());
     ds.SetTableName(QStringLiteral("items"));
@@ -111,15 +113,15 @@ void TestDataSet::navigation()
     QCOMPARE(ds.State(), TDataSetState::dsBrowse);
     QCOMPARE(ds.RecordCount(), 3);
     for (const QString &s : steps) {
-        if (s == "next")
+        if (s == u"next"_s)
             ds.Next();
-        else if (s == "prior")
+        else if (s == u"prior"_s)
             ds.Prior();
-        else if (s == "first")
+        else if (s == u"first"_s)
             ds.First();
-        else if (s == "last")
+        else if (s == u"last"_s)
             ds.Last();
-        else if (s == "move2")
+        else if (s == u"move2"_s)
             ds.MoveTo(2);
     }
     QCOMPARE(Flags(ds), expected);
@@ -143,7 +145,7 @@ void TestDataSet::emptyTable()
     QCOMPARE(ds.State(), TDataSetState::dsInsert);
     ds.SetFieldValue(QStringLiteral("name"), QStringLiteral("first"));
     ds.Post();
-    QCOMPARE(db.Names(), QStringList { "first" });
+    QCOMPARE(db.Names(), QStringList { u"first"_s });
     QCOMPARE(ds.RecordCount(), 1);
     QCOMPARE(ds.FieldValue(QStringLiteral("name")).toString(), QStringLiteral("first"));
     ds.Close();
@@ -154,7 +156,7 @@ void TestDataSet::emptyTable()
 
 void TestDataSet::editPostAndCancel()
 {
-    Db db({ "a", "b", "c" });
+    Db db({ u"a"_s, u"b"_s, u"c"_s });
     TDataSet ds;
     ds.SetConnectionName(db.Name());
     ds.SetTableName(QStringLiteral("items"));
@@ -166,10 +168,10 @@ void TestDataSet::editPostAndCancel()
     QVERIFY(!ds.Modified());
     ds.SetFieldValue(QStringLiteral("name"), QStringLiteral("B2"));
     QVERIFY(ds.Modified());
-    QCOMPARE(db.Names(), (QStringList { "a", "b", "c" })); // nothing reaches the table before Post
+    QCOMPARE(db.Names(), (QStringList { u"a"_s, u"b"_s, u"c"_s })); // nothing reaches the table before Post
     ds.Post();
     QCOMPARE(ds.State(), TDataSetState::dsBrowse);
-    QCOMPARE(db.Names(), (QStringList { "a", "B2", "c" }));
+    QCOMPARE(db.Names(), (QStringList { u"a"_s, u"B2"_s, u"c"_s }));
     QCOMPARE(ds.CurrentRow(), 1);
     QCOMPARE(ds.FieldValue(QStringLiteral("name")).toString(), QStringLiteral("B2"));
 
@@ -178,12 +180,12 @@ void TestDataSet::editPostAndCancel()
     ds.Cancel();
     QCOMPARE(ds.State(), TDataSetState::dsBrowse);
     QCOMPARE(ds.FieldValue(QStringLiteral("name")).toString(), QStringLiteral("B2"));
-    QCOMPARE(db.Names(), (QStringList { "a", "B2", "c" }));
+    QCOMPARE(db.Names(), (QStringList { u"a"_s, u"B2"_s, u"c"_s }));
 }
 
 void TestDataSet::insertPostAndCancel()
 {
-    Db db({ "a", "b", "c" });
+    Db db({ u"a"_s, u"b"_s, u"c"_s });
     TDataSet ds;
     ds.SetConnectionName(db.Name());
     ds.SetTableName(QStringLiteral("items"));
@@ -200,7 +202,7 @@ void TestDataSet::insertPostAndCancel()
     ds.Insert();
     ds.SetFieldValue(QStringLiteral("name"), QStringLiteral("new"));
     ds.Post();
-    QCOMPARE(db.Names(), (QStringList { "a", "b", "c", "new" }));
+    QCOMPARE(db.Names(), (QStringList { u"a"_s, u"b"_s, u"c"_s, u"new"_s }));
     QCOMPARE(ds.RecordCount(), 4);
     // The cursor stays on the new record, wherever the table puts it.
     QCOMPARE(ds.FieldValue(QStringLiteral("name")).toString(), QStringLiteral("new"));
@@ -216,7 +218,7 @@ void TestDataSet::insertPostAndCancel()
 
 void TestDataSet::moveWhileEditingPostsOrDiscards()
 {
-    Db db({ "a", "b" });
+    Db db({ u"a"_s, u"b"_s });
     TDataSet ds;
     ds.SetConnectionName(db.Name());
     ds.SetTableName(QStringLiteral("items"));
@@ -225,7 +227,7 @@ void TestDataSet::moveWhileEditingPostsOrDiscards()
     ds.SetFieldValue(QStringLiteral("name"), QStringLiteral("A"));
     ds.Next();
     QCOMPARE(ds.State(), TDataSetState::dsBrowse);
-    QCOMPARE(db.Names(), (QStringList { "A", "b" }));
+    QCOMPARE(db.Names(), (QStringList { u"A"_s, u"b"_s }));
     QCOMPARE(ds.FieldValue(QStringLiteral("name")).toString(), QStringLiteral("b"));
 
     // A new record that was never changed is dropped when the cursor moves on.
@@ -233,19 +235,19 @@ void TestDataSet::moveWhileEditingPostsOrDiscards()
     ds.First();
     QCOMPARE(ds.State(), TDataSetState::dsBrowse);
     QCOMPARE(ds.RecordCount(), 2);
-    QCOMPARE(db.Names(), (QStringList { "A", "b" }));
+    QCOMPARE(db.Names(), (QStringList { u"A"_s, u"b"_s }));
 }
 
 void TestDataSet::deleteRecords()
 {
-    Db db({ "a", "b", "c" });
+    Db db({ u"a"_s, u"b"_s, u"c"_s });
     TDataSet ds;
     ds.SetConnectionName(db.Name());
     ds.SetTableName(QStringLiteral("items"));
     ds.Open();
     ds.Last();
     ds.Delete();
-    QCOMPARE(db.Names(), (QStringList { "a", "b" }));
+    QCOMPARE(db.Names(), (QStringList { u"a"_s, u"b"_s }));
     QCOMPARE(ds.CurrentRow(), 1);
     QCOMPARE(ds.FieldValue(QStringLiteral("name")).toString(), QStringLiteral("b"));
     ds.First();
@@ -260,12 +262,12 @@ void TestDataSet::deleteRecords()
     ds.Refresh();
     ds.Insert();
     ds.Delete();
-    QCOMPARE(db.Names(), QStringList { "z" });
+    QCOMPARE(db.Names(), QStringList { u"z"_s });
 }
 
 void TestDataSet::refreshKeepsRecord()
 {
-    Db db({ "a", "b", "c" });
+    Db db({ u"a"_s, u"b"_s, u"c"_s });
     TDataSet ds;
     ds.SetConnectionName(db.Name());
     ds.SetTableName(QStringLiteral("items"));
@@ -287,7 +289,7 @@ void TestDataSet::refreshKeepsRecord()
 
 void TestDataSet::errors()
 {
-    Db db({ "a" });
+    Db db({ u"a"_s });
     TDataSet ds;
     ds.SetConnectionName(db.Name());
     ds.SetTableName(QStringLiteral("missing"));
@@ -310,12 +312,12 @@ void TestDataSet::errors()
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds.Insert());
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds.Delete());
     QCOMPARE(ds.State(), TDataSetState::dsBrowse);
-    QCOMPARE(db.Names(), QStringList { "a" });
+    QCOMPARE(db.Names(), QStringList { u"a"_s });
 }
 
 void TestDataSet::failedPostKeepsChanges()
 {
-    Db db({ "a" });
+    Db db({ u"a"_s });
     TDataSet ds;
     ds.SetConnectionName(db.Name());
     ds.SetTableName(QStringLiteral("items"));
@@ -327,12 +329,12 @@ void TestDataSet::failedPostKeepsChanges()
     QCOMPARE(ds.FieldValue(QStringLiteral("qty")).toInt(), 5);
     ds.SetFieldValue(QStringLiteral("name"), QStringLiteral("fixed"));
     ds.Post();
-    QCOMPARE(db.Names(), (QStringList { "a", "fixed" }));
+    QCOMPARE(db.Names(), (QStringList { u"a"_s, u"fixed"_s }));
 }
 
 void TestDataSet::sourceAndLinkNotifications()
 {
-    Db db({ "a", "b" });
+    Db db({ u"a"_s, u"b"_s });
     TDataSet ds;
     ds.SetConnectionName(db.Name());
     ds.SetTableName(QStringLiteral("items"));
@@ -351,22 +353,22 @@ void TestDataSet::sourceAndLinkNotifications()
 
     ds.Open();
     QVERIFY(link.Active());
-    QCOMPARE(link.calls, (QStringList { "active", "changed" }));
+    QCOMPARE(link.calls, (QStringList { u"active"_s, u"changed"_s }));
     link.calls.clear();
     ds.Next();
-    QCOMPARE(link.calls, QStringList { "changed" }); // a scroll is a change of the shown data
+    QCOMPARE(link.calls, QStringList { u"changed"_s }); // a scroll is a change of the shown data
     link.calls.clear();
     ds.Edit();
     QVERIFY(link.Editing());
-    QCOMPARE(link.calls, QStringList { "editing" });
+    QCOMPARE(link.calls, QStringList { u"editing"_s });
     link.calls.clear();
     ds.Cancel();
-    QCOMPARE(link.calls, (QStringList { "editing", "changed" }));
+    QCOMPARE(link.calls, (QStringList { u"editing"_s, u"changed"_s }));
     link.calls.clear();
     ds.Insert();
     ds.SetFieldValue(QStringLiteral("name"), QStringLiteral("n"));
     ds.Post();
-    QCOMPARE(link.calls, (QStringList { "editing", "changed", "editing", "changed" }));
+    QCOMPARE(link.calls, (QStringList { u"editing"_s, u"changed"_s, u"editing"_s, u"changed"_s }));
     ds.Close();
     QCOMPARE(states,
         (QList<TDataSetState> { TDataSetState::dsBrowse, TDataSetState::dsEdit, TDataSetState::dsBrowse,
@@ -383,7 +385,7 @@ void TestDataSet::sourceAndLinkNotifications()
 
 void TestDataSet::destroyedSourceDetachesLinks()
 {
-    Db db({ "a" });
+    Db db({ u"a"_s });
     RecordingLink link;
     auto ds = std::make_unique<TDataSet>();
     ds->SetConnectionName(db.Name());
@@ -398,7 +400,7 @@ void TestDataSet::destroyedSourceDetachesLinks()
     }
     QCOMPARE(link.DataSource(), nullptr);
     QVERIFY(!link.Active());
-    QCOMPARE(link.calls, QStringList { "active" });
+    QCOMPARE(link.calls, QStringList { u"active"_s });
 
     TDataSource source;
     source.SetDataSet(ds.get());
@@ -480,7 +482,7 @@ struct GridFixture
 
 void TestDataSet::gridDefaultColumnsAndCurrentRow()
 {
-    GridFixture f({ "a", "b", "c" });
+    GridFixture f({ u"a"_s, u"b"_s, u"c"_s });
     QCOMPARE(f.grid.Columns().Count(), 3);
     QVERIFY(!f.grid.Columns().Customized());
     QCOMPARE(f.grid.Columns()[1]->FieldName(), QStringLiteral("name"));
@@ -505,7 +507,7 @@ void TestDataSet::gridDefaultColumnsAndCurrentRow()
 
 void TestDataSet::gridColumnLayout()
 {
-    GridFixture f({ "a" });
+    GridFixture f({ u"a"_s });
     TDBGridColumns &cols = f.grid.Columns();
     cols.Clear();
     TColumn *qty = cols.Add();
@@ -540,7 +542,7 @@ void TestDataSet::gridColumnLayout()
 
 void TestDataSet::columnStreamRoundTrip()
 {
-    GridFixture f({ "a" });
+    GridFixture f({ u"a"_s });
     TDBGridColumns &cols = f.grid.Columns();
     cols.Clear();
     TColumn *c1 = cols.Add();
@@ -607,7 +609,7 @@ void TestDataSet::columnStreamRejectsDamage()
 
 void TestDataSet::gridEditingByKeys()
 {
-    GridFixture f({ "a", "b" });
+    GridFixture f({ u"a"_s, u"b"_s });
     QStringList keys;
     f.grid.SetOnKeyDown([&](TDBGrid *, int &key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return)
@@ -628,7 +630,7 @@ void TestDataSet::gridEditingByKeys()
     QCOMPARE(keys, QStringList { QStringLiteral("return:%1").arg(static_cast<int>(TDataSetState::dsEdit)) });
     QCOMPARE(f.ds.FieldValue(QStringLiteral("name")).toString(), QStringLiteral("bee"));
     f.ds.Post();
-    QCOMPARE(f.db.Names(), (QStringList { "a", "bee" }));
+    QCOMPARE(f.db.Names(), (QStringList { u"a"_s, u"bee"_s }));
 
     // A read-only column, a read-only grid and a grid without the editing option open no editor.
     f.grid.Columns()[1]->SetReadOnly(true);
@@ -644,7 +646,7 @@ void TestDataSet::gridEditingByKeys()
 
 void TestDataSet::gridInsertDeleteEscape()
 {
-    GridFixture f({ "a", "b" });
+    GridFixture f({ u"a"_s, u"b"_s });
     test::DialogScript script;
     f.grid.setFocus();
     QTest::keyClick(&f.grid, Qt::Key_Insert);
@@ -662,7 +664,7 @@ void TestDataSet::gridInsertDeleteEscape()
     QCOMPARE(f.db.Names().size(), 2);
     script.QueueMessageAnswer(mrOk);
     QTest::keyClick(&f.grid, Qt::Key_Delete, Qt::ControlModifier);
-    QCOMPARE(f.db.Names(), QStringList { "b" });
+    QCOMPARE(f.db.Names(), QStringList { u"b"_s });
 
     // Without confirm-delete nothing is asked; a key-down handler may swallow a key.
     f.grid.SetOptions(f.grid.Options() & ~TDBGridOptions(TDBGridOption::dgConfirmDelete));
@@ -679,7 +681,7 @@ void TestDataSet::gridInsertDeleteEscape()
 
 void TestDataSet::gridCellColours()
 {
-    GridFixture f({ "a", "b" });
+    GridFixture f({ u"a"_s, u"b"_s });
     f.grid.SetOptions(f.grid.Options() | TDBGridOption::dgRowSelect);
     f.grid.Columns()[1]->SetColor(QColor(Qt::yellow));
     auto colours = f.grid.CellColors(1, {});

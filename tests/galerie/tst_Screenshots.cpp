@@ -43,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using kol::test::DialogScript;
 
 namespace {
@@ -237,8 +239,8 @@ private slots:
         QStringList titles;
         for (int i = 0; i < g->pc_Galerie->count(); ++i)
             titles << g->pc_Galerie->tabText(i);
-        QCOMPARE(titles, QStringList({"Assistent", "Auswahllisten", "Dateien und Ordner", "Zeitraum", "Protokoll",
-                                      "Farbe und Gruppen", "Daten", "Fortschritt"}));
+        QCOMPARE(titles, QStringList({u"Assistent"_s, u"Auswahllisten"_s, u"Dateien und Ordner"_s, u"Zeitraum"_s, u"Protokoll"_s,
+                                      u"Farbe und Gruppen"_s, u"Daten"_s, u"Fortschritt"_s}));
     }
 
     void galerieTab_data()

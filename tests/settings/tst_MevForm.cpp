@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kol;
 
 // A window class of its own, for AutoCreate and isFormCreate.
@@ -337,13 +339,13 @@ void tst_MevForm::firstActivateFiresOnce()
     a.SetOnActivate([&](TMevForm *s) { log << QStringLiteral("activate:") + s->objectName(); });
     a.show();
     QVERIFY(QTest::qWaitForWindowActive(&a));
-    QTRY_COMPARE(log, QStringList({ "first:FormA", "activate:FormA" }));
+    QTRY_COMPARE(log, QStringList({ u"first:FormA"_s, u"activate:FormA"_s }));
     b.show();
     b.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&b));
     a.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&a));
-    QTRY_COMPARE(log, QStringList({ "first:FormA", "activate:FormA", "activate:FormA" }));
+    QTRY_COMPARE(log, QStringList({ u"first:FormA"_s, u"activate:FormA"_s, u"activate:FormA"_s }));
 }
 
 void tst_MevForm::resizeAndDestroyEvents()

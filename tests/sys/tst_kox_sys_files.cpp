@@ -20,6 +20,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace kol;
 
 namespace {
@@ -159,44 +161,44 @@ void TestKoxSysFiles::cleanup()
 
 void TestKoxSysFiles::listingPutsSubFoldersFirst()
 {
-    writeFile(m_root + "D/a.txt", "a");
-    writeFile(m_root + "D/s/b.txt", "b");
-    writeFile(m_root + "D/s/t/c.txt", "c");
+    writeFile(m_root + u"D/a.txt"_s, "a");
+    writeFile(m_root + u"D/s/b.txt"_s, "b");
+    writeFile(m_root + u"D/s/t/c.txt"_s, "c");
     QStringList list;
-    DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, true);
-    QCOMPARE(list, QStringList({ m_root + "D/s/t/c.txt", m_root + "D/s/b.txt", m_root + "D/a.txt" }));
+    DateienRekursivToItems(m_root + u"D"_s, QStringLiteral("*.*"), &list, true);
+    QCOMPARE(list, QStringList({ m_root + u"D/s/t/c.txt"_s, m_root + u"D/s/b.txt"_s, m_root + u"D/a.txt"_s }));
 }
 
 void TestKoxSysFiles::listingSkipsHiddenSystemAndSvn()
 {
-    writeFile(m_root + "D/visible.txt", "v");
-    writeFile(m_root + "D/.hidden.txt", "h");
-    writeFile(m_root + "D/.cache/inside.txt", "h");
-    writeFile(m_root + "D/.svn/entries", "s");
-    writeFile(m_root + "D/.SVN/entries", "s");
-    writeFile(m_root + "D/ .svn /entries", "s"); // the same name once the blanks are trimmed
-    writeFile(m_root + "D/  .SVN", "a file of such a name is listed");
-    writeFile(m_root + "D/svn/kept.txt", "k");
-    QCOMPARE(::mkfifo(QFile::encodeName(m_root + "D/pipe").constData(), 0600), 0);
-    QCOMPARE(::symlink("visible.txt", QFile::encodeName(m_root + "D/link.txt").constData()), 0);
-    QCOMPARE(::symlink("nowhere", QFile::encodeName(m_root + "D/dangling").constData()), 0);
+    writeFile(m_root + u"D/visible.txt"_s, "v");
+    writeFile(m_root + u"D/.hidden.txt"_s, "h");
+    writeFile(m_root + u"D/.cache/inside.txt"_s, "h");
+    writeFile(m_root + u"D/.svn/entries"_s, "s");
+    writeFile(m_root + u"D/.SVN/entries"_s, "s");
+    writeFile(m_root + u"D/ .svn /entries"_s, "s"); // the same name once the blanks are trimmed
+    writeFile(m_root + u"D/  .SVN"_s, "a file of such a name is listed");
+    writeFile(m_root + u"D/svn/kept.txt"_s, "k");
+    QCOMPARE(::mkfifo(QFile::encodeName(m_root + u"D/pipe"_s).constData(), 0600), 0);
+    QCOMPARE(::symlink("visible.txt", QFile::encodeName(m_root + u"D/link.txt"_s).constData()), 0);
+    QCOMPARE(::symlink("nowhere", QFile::encodeName(m_root + u"D/dangling"_s).constData()), 0);
 
     QStringList list;
-    DateienRekursivToItems(m_root + "D/", QStringLiteral("*.*"), &list, true);
+    DateienRekursivToItems(m_root + u"D/"_s, QStringLiteral("*.*"), &list, true);
     list.sort();
     QCOMPARE(list,
-        QStringList({ m_root + "D/  .SVN", m_root + "D/link.txt", m_root + "D/svn/kept.txt",
-            m_root + "D/visible.txt" }));
+        QStringList({ m_root + u"D/  .SVN"_s, m_root + u"D/link.txt"_s, m_root + u"D/svn/kept.txt"_s,
+            m_root + u"D/visible.txt"_s }));
 }
 
 void TestKoxSysFiles::listingAppendsWithoutClear()
 {
-    writeFile(m_root + "D/a.txt", "a");
+    writeFile(m_root + u"D/a.txt"_s, "a");
     QStringList list { QStringLiteral("earlier") };
-    DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, false);
-    QCOMPARE(list, QStringList({ QStringLiteral("earlier"), m_root + "D/a.txt" }));
-    DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, true);
-    QCOMPARE(list, QStringList({ m_root + "D/a.txt" }));
+    DateienRekursivToItems(m_root + u"D"_s, QStringLiteral("*.*"), &list, false);
+    QCOMPARE(list, QStringList({ QStringLiteral("earlier"), m_root + u"D/a.txt"_s }));
+    DateienRekursivToItems(m_root + u"D"_s, QStringLiteral("*.*"), &list, true);
+    QCOMPARE(list, QStringList({ m_root + u"D/a.txt"_s }));
 }
 
 void TestKoxSysFiles::listingAppliesMask_data()
@@ -220,9 +222,9 @@ void TestKoxSysFiles::listingAppliesMask()
     QFETCH(QString, mask);
     QFETCH(QStringList, expected);
     for (const char *name : { "README", "a.txt", "b.TXT", "c.doc", "sub/d.txt" })
-        writeFile(m_root + "D/" + QLatin1String(name), "x");
+        writeFile(m_root + u"D/"_s + QLatin1String(name), "x");
     QStringList list;
-    DateienRekursivToItems(m_root + "D", mask, &list, true);
+    DateienRekursivToItems(m_root + u"D"_s, mask, &list, true);
     QStringList relative;
     for (const QString &path : std::as_const(list))
         relative << path.mid(m_root.size() + 2);
@@ -232,16 +234,16 @@ void TestKoxSysFiles::listingAppliesMask()
 
 void TestKoxSysFiles::listingFollowsLinksButNeverEntersAFolderTwice()
 {
-    writeFile(m_root + "D/top.txt", "t");
-    writeFile(m_root + "D/sub/inner.txt", "i");
-    writeFile(m_root + "outside/far.txt", "f");
+    writeFile(m_root + u"D/top.txt"_s, "t");
+    writeFile(m_root + u"D/sub/inner.txt"_s, "i");
+    writeFile(m_root + u"outside/far.txt"_s, "f");
     // A link back up to D (a cycle) and a link to a folder outside the tree.
-    QCOMPARE(::symlink("..", QFile::encodeName(m_root + "D/sub/up").constData()), 0);
-    QCOMPARE(::symlink("../outside", QFile::encodeName(m_root + "D/out").constData()), 0);
-    QCOMPARE(::symlink("../outside", QFile::encodeName(m_root + "D/out2").constData()), 0);
+    QCOMPARE(::symlink("..", QFile::encodeName(m_root + u"D/sub/up"_s).constData()), 0);
+    QCOMPARE(::symlink("../outside", QFile::encodeName(m_root + u"D/out"_s).constData()), 0);
+    QCOMPARE(::symlink("../outside", QFile::encodeName(m_root + u"D/out2"_s).constData()), 0);
 
     QStringList list;
-    DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, true);
+    DateienRekursivToItems(m_root + u"D"_s, QStringLiteral("*.*"), &list, true);
     QStringList names;
     for (const QString &path : std::as_const(list))
         names << QFileInfo(path).fileName();
@@ -255,10 +257,10 @@ void TestKoxSysFiles::listingOfMissingFolderAddsNothing()
 {
     test::DialogScript script;
     QStringList list { QStringLiteral("kept") };
-    DateienRekursivToItems(m_root + "missing", QStringLiteral("*.*"), &list, false);
+    DateienRekursivToItems(m_root + u"missing"_s, QStringLiteral("*.*"), &list, false);
     DateienRekursivToItems(QString(), QStringLiteral("*.*"), &list, false);
-    writeFile(m_root + "plain.txt", "p");
-    DateienRekursivToItems(m_root + "plain.txt", QStringLiteral("*.*"), &list, false);
+    writeFile(m_root + u"plain.txt"_s, "p");
+    DateienRekursivToItems(m_root + u"plain.txt"_s, QStringLiteral("*.*"), &list, false);
     QCOMPARE(list, QStringList({ QStringLiteral("kept") }));
     QVERIFY(script.Events().isEmpty());
 }
@@ -283,8 +285,8 @@ void TestKoxSysFiles::listingWithoutListIsAnInternalError()
 
 void TestKoxSysFiles::nonUtf8NameIsListedAndCopyable()
 {
-    const QByteArray folder = QFile::encodeName(m_root + "D");
-    QVERIFY(QDir().mkpath(m_root + "D/caf\xc3\xa9"));
+    const QByteArray folder = QFile::encodeName(m_root + u"D"_s);
+    QVERIFY(QDir().mkpath(m_root + u"D/caf\u00e9"_s));
     // "caf\xe9.txt" in Latin-1 bytes, which is not valid UTF-8, inside a folder with a normal name.
     const QByteArray rawName = folder + "/caf\xe9.txt";
     const int fd = ::open(rawName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -294,17 +296,17 @@ void TestKoxSysFiles::nonUtf8NameIsListedAndCopyable()
     writeFile(m_root + QStringLiteral("D/café/inner.txt"), "utf8");
 
     QStringList list;
-    DateienRekursivToItems(m_root + "D", QStringLiteral("*.*"), &list, true);
+    DateienRekursivToItems(m_root + u"D"_s, QStringLiteral("*.*"), &list, true);
     QCOMPARE(list.size(), 2);
     QCOMPARE(list.at(0), m_root + QStringLiteral("D/café/inner.txt"));
     const QString odd = list.at(1);
     QCOMPARE(EncodePath(odd), rawName);
     QVERIFY(FileDateTime(odd) > 0);
 
-    const QString target = m_root + "copy/" + odd.mid(m_root.size());
-    QVERIFY(CreateDirectoryPath(m_root + "copy/D", false));
+    const QString target = m_root + u"copy/"_s + odd.mid(m_root.size());
+    QVERIFY(CreateDirectoryPath(m_root + u"copy/D"_s, false));
     QVERIFY(CopyFileKeepDate(odd, target));
-    QCOMPARE(EncodePath(target), QFile::encodeName(m_root + "copy/D/") + "caf\xe9.txt");
+    QCOMPARE(EncodePath(target), QFile::encodeName(m_root + u"copy/D/"_s) + "caf\xe9.txt");
     QFile copied(QFile::decodeName(EncodePath(target)));
     struct stat st;
     QCOMPARE(::stat(EncodePath(target).constData(), &st), 0);
@@ -316,14 +318,14 @@ void TestKoxSysFiles::nonUtf8NameIsListedAndCopyable()
 
 void TestKoxSysFiles::fileDateTimeOfSpecialPaths()
 {
-    QCOMPARE(FileDateTime(m_root + "missing.txt"), 0.0);
+    QCOMPARE(FileDateTime(m_root + u"missing.txt"_s), 0.0);
     QCOMPARE(FileDateTime(QString()), 0.0);
     QCOMPARE(FileDateTime(m_root), 0.0); // a folder
-    QCOMPARE(::mkfifo(QFile::encodeName(m_root + "pipe").constData(), 0600), 0);
-    QCOMPARE(FileDateTime(m_root + "pipe"), 0.0); // never opened, so this does not block
-    writeFile(m_root + "old.txt", "o");
-    setLocalMTime(QFile::encodeName(m_root + "old.txt"), QDateTime(QDate(1975, 5, 1), QTime(12, 0)));
-    QCOMPARE(FileDateTime(m_root + "old.txt"), 0.0); // before 1980: no DOS time
+    QCOMPARE(::mkfifo(QFile::encodeName(m_root + u"pipe"_s).constData(), 0600), 0);
+    QCOMPARE(FileDateTime(m_root + u"pipe"_s), 0.0); // never opened, so this does not block
+    writeFile(m_root + u"old.txt"_s, "o");
+    setLocalMTime(QFile::encodeName(m_root + u"old.txt"_s), QDateTime(QDate(1975, 5, 1), QTime(12, 0)));
+    QCOMPARE(FileDateTime(m_root + u"old.txt"_s), 0.0); // before 1980: no DOS time
 }
 
 void TestKoxSysFiles::fileDateTimeFloorsToTwoSeconds_data()
@@ -344,19 +346,19 @@ void TestKoxSysFiles::fileDateTimeFloorsToTwoSeconds()
 {
     QFETCH(QDateTime, mtime);
     QFETCH(QDateTime, expected);
-    writeFile(m_root + "f.txt", "f");
-    setLocalMTime(QFile::encodeName(m_root + "f.txt"), mtime);
-    QCOMPARE(FileDateTime(m_root + "f.txt"), FromQDateTime(expected));
+    writeFile(m_root + u"f.txt"_s, "f");
+    setLocalMTime(QFile::encodeName(m_root + u"f.txt"_s), mtime);
+    QCOMPARE(FileDateTime(m_root + u"f.txt"_s), FromQDateTime(expected));
 }
 
 void TestKoxSysFiles::fileDateTimeOfUnreadableFile()
 {
-    writeFile(m_root + "secret.txt", "s");
-    QCOMPARE(::chmod(QFile::encodeName(m_root + "secret.txt").constData(), 0), 0);
+    writeFile(m_root + u"secret.txt"_s, "s");
+    QCOMPARE(::chmod(QFile::encodeName(m_root + u"secret.txt"_s).constData(), 0), 0);
     if (runningAsRoot())
-        QVERIFY(FileDateTime(m_root + "secret.txt") > 0); // root may read every file
+        QVERIFY(FileDateTime(m_root + u"secret.txt"_s) > 0); // root may read every file
     else
-        QCOMPARE(FileDateTime(m_root + "secret.txt"), 0.0);
+        QCOMPARE(FileDateTime(m_root + u"secret.txt"_s), 0.0);
 }
 
 // ---- Copy ---------------------------------------------------------------------------------------------
@@ -377,20 +379,20 @@ void TestKoxSysFiles::copyKeepsContentsAndDosTime()
     QFETCH(qsizetype, size);
     QFETCH(QDateTime, mtime);
     const QByteArray data = randomBytes(size);
-    writeFile(m_root + "src.bin", data);
-    setLocalMTime(QFile::encodeName(m_root + "src.bin"), mtime);
-    QVERIFY(QDir().mkpath(m_root + "out"));
+    writeFile(m_root + u"src.bin"_s, data);
+    setLocalMTime(QFile::encodeName(m_root + u"src.bin"_s), mtime);
+    QVERIFY(QDir().mkpath(m_root + u"out"_s));
 
-    QVERIFY(CopyFileKeepDate(m_root + "src.bin", m_root + "out/dst.bin"));
-    QCOMPARE(readFile(m_root + "out/dst.bin"), data);
-    QCOMPARE(FileDateTime(m_root + "out/dst.bin"), FileDateTime(m_root + "src.bin"));
-    QVERIFY(FileDateTime(m_root + "src.bin") > 0);
+    QVERIFY(CopyFileKeepDate(m_root + u"src.bin"_s, m_root + u"out/dst.bin"_s));
+    QCOMPARE(readFile(m_root + u"out/dst.bin"_s), data);
+    QCOMPARE(FileDateTime(m_root + u"out/dst.bin"_s), FileDateTime(m_root + u"src.bin"_s));
+    QVERIFY(FileDateTime(m_root + u"src.bin"_s) > 0);
     // The target carries the DOS form: seconds floored to the even second.
-    const QDateTime targetTime = QFileInfo(m_root + "out/dst.bin").lastModified();
+    const QDateTime targetTime = QFileInfo(m_root + u"out/dst.bin"_s).lastModified();
     QCOMPARE(targetTime.time().second() % 2, 0);
     QCOMPARE(targetTime.time().msec(), 0);
     QVERIFY(mtime.secsTo(targetTime) <= 0 && mtime.secsTo(targetTime) >= -1);
-    QCOMPARE(entriesOf(m_root + "out"), QStringList({ QStringLiteral("dst.bin") }));
+    QCOMPARE(entriesOf(m_root + u"out"_s), QStringList({ QStringLiteral("dst.bin") }));
 }
 
 void TestKoxSysFiles::copyOntoSamePathDoesNothing_data()
@@ -409,39 +411,39 @@ void TestKoxSysFiles::copyOntoSamePathDoesNothing()
 {
     QFETCH(QString, source);
     QFETCH(QString, target);
-    writeFile(m_root + "a.txt", "original");
+    writeFile(m_root + u"a.txt"_s, "original");
     QVERIFY(!CopyFileKeepDate(m_root + source, m_root + target));
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("a.txt") }));
-    QCOMPARE(readFile(m_root + "a.txt"), QByteArray("original"));
+    QCOMPARE(readFile(m_root + u"a.txt"_s), QByteArray("original"));
 }
 
 void TestKoxSysFiles::copyOfMissingSourceOrFolderIsFalse()
 {
-    QVERIFY(!CopyFileKeepDate(m_root + "missing.txt", m_root + "target.txt"));
-    QVERIFY(QDir().mkpath(m_root + "folder"));
-    QVERIFY(!CopyFileKeepDate(m_root + "folder", m_root + "target.txt"));
+    QVERIFY(!CopyFileKeepDate(m_root + u"missing.txt"_s, m_root + u"target.txt"_s));
+    QVERIFY(QDir().mkpath(m_root + u"folder"_s));
+    QVERIFY(!CopyFileKeepDate(m_root + u"folder"_s, m_root + u"target.txt"_s));
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("folder") }));
 }
 
 void TestKoxSysFiles::copyReplacesLongerTargetAndKeepsItsMode()
 {
-    writeFile(m_root + "src.txt", "short");
-    writeFile(m_root + "dst.txt", "a much longer old content");
-    QCOMPARE(::chmod(QFile::encodeName(m_root + "dst.txt").constData(), 0640), 0);
-    QVERIFY(CopyFileKeepDate(m_root + "src.txt", m_root + "dst.txt"));
-    QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("short"));
+    writeFile(m_root + u"src.txt"_s, "short");
+    writeFile(m_root + u"dst.txt"_s, "a much longer old content");
+    QCOMPARE(::chmod(QFile::encodeName(m_root + u"dst.txt"_s).constData(), 0640), 0);
+    QVERIFY(CopyFileKeepDate(m_root + u"src.txt"_s, m_root + u"dst.txt"_s));
+    QCOMPARE(readFile(m_root + u"dst.txt"_s), QByteArray("short"));
     struct stat st;
-    QCOMPARE(::stat(QFile::encodeName(m_root + "dst.txt").constData(), &st), 0);
+    QCOMPARE(::stat(QFile::encodeName(m_root + u"dst.txt"_s).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0640);
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.txt"), QStringLiteral("src.txt") }));
 }
 
 void TestKoxSysFiles::copyIntoMissingFolderRaises()
 {
-    writeFile(m_root + "src.txt", "s");
-    const QString target = m_root + "missing/dst.txt";
+    writeFile(m_root + u"src.txt"_s, "s");
+    const QString target = m_root + u"missing/dst.txt"_s;
     try {
-        CopyFileKeepDate(m_root + "src.txt", target);
+        CopyFileKeepDate(m_root + u"src.txt"_s, target);
         QFAIL("no exception");
     } catch (const EFCreateError &e) {
         QVERIFY2(e.Message().startsWith(
@@ -454,16 +456,16 @@ void TestKoxSysFiles::copyIntoMissingFolderRaises()
 
 void TestKoxSysFiles::copyOntoReadOnlyTargetRaises()
 {
-    writeFile(m_root + "src.txt", "new");
-    writeFile(m_root + "dst.txt", "old");
-    QCOMPARE(::chmod(QFile::encodeName(m_root + "dst.txt").constData(), 0444), 0);
+    writeFile(m_root + u"src.txt"_s, "new");
+    writeFile(m_root + u"dst.txt"_s, "old");
+    QCOMPARE(::chmod(QFile::encodeName(m_root + u"dst.txt"_s).constData(), 0444), 0);
     try {
-        CopyFileKeepDate(m_root + "src.txt", m_root + "dst.txt");
+        CopyFileKeepDate(m_root + u"src.txt"_s, m_root + u"dst.txt"_s);
         QFAIL("no exception");
     } catch (const EFileStreamError &e) {
         QVERIFY2(e.Message().contains(QStringLiteral("kann nicht erstellt werden")), qPrintable(e.Message()));
     }
-    QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("old"));
+    QCOMPARE(readFile(m_root + u"dst.txt"_s), QByteArray("old"));
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.txt"), QStringLiteral("src.txt") }));
 }
 
@@ -471,17 +473,17 @@ void TestKoxSysFiles::copyOfUnreadableSourceRaises()
 {
     if (runningAsRoot())
         QSKIP("root reads every file");
-    writeFile(m_root + "src.txt", "s");
-    QCOMPARE(::chmod(QFile::encodeName(m_root + "src.txt").constData(), 0), 0);
-    QVERIFY_THROWS_EXCEPTION(EFOpenError, CopyFileKeepDate(m_root + "src.txt", m_root + "dst.txt"));
-    QVERIFY(!QFileInfo::exists(m_root + "dst.txt"));
+    writeFile(m_root + u"src.txt"_s, "s");
+    QCOMPARE(::chmod(QFile::encodeName(m_root + u"src.txt"_s).constData(), 0), 0);
+    QVERIFY_THROWS_EXCEPTION(EFOpenError, CopyFileKeepDate(m_root + u"src.txt"_s, m_root + u"dst.txt"_s));
+    QVERIFY(!QFileInfo::exists(m_root + u"dst.txt"_s));
 }
 
 void TestKoxSysFiles::interruptedCopyLeavesOldTarget()
 {
     const QByteArray data = randomBytes(6 * 1024 * 1024);
-    writeFile(m_root + "src.bin", data);
-    writeFile(m_root + "dst.bin", "the old backup copy");
+    writeFile(m_root + u"src.bin"_s, data);
+    writeFile(m_root + u"dst.bin"_s, "the old backup copy");
     SetCopyProgressInterval(0);
     int calls = 0;
     SetCopyProgressHandler([&](qint64 copied, qint64) {
@@ -489,28 +491,28 @@ void TestKoxSysFiles::interruptedCopyLeavesOldTarget()
         QVERIFY(copied > 0);
         throw EAbort();
     });
-    QVERIFY_THROWS_EXCEPTION(EAbort, CopyFileKeepDate(m_root + "src.bin", m_root + "dst.bin"));
+    QVERIFY_THROWS_EXCEPTION(EAbort, CopyFileKeepDate(m_root + u"src.bin"_s, m_root + u"dst.bin"_s));
     QCOMPARE(calls, 1);
-    QCOMPARE(readFile(m_root + "dst.bin"), QByteArray("the old backup copy"));
+    QCOMPARE(readFile(m_root + u"dst.bin"_s), QByteArray("the old backup copy"));
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.bin"), QStringLiteral("src.bin") }));
 
     // Without the handler the same copy goes through.
     SetCopyProgressHandler(nullptr);
-    QVERIFY(CopyFileKeepDate(m_root + "src.bin", m_root + "dst.bin"));
-    QCOMPARE(readFile(m_root + "dst.bin"), data);
+    QVERIFY(CopyFileKeepDate(m_root + u"src.bin"_s, m_root + u"dst.bin"_s));
+    QCOMPARE(readFile(m_root + u"dst.bin"_s), data);
 }
 
 void TestKoxSysFiles::copyReportsProgress()
 {
     const qsizetype size = 5 * 1024 * 1024 + 3;
-    writeFile(m_root + "src.bin", randomBytes(size));
+    writeFile(m_root + u"src.bin"_s, randomBytes(size));
     SetCopyProgressInterval(0);
     QList<qint64> seen;
     SetCopyProgressHandler([&](qint64 copied, qint64 total) {
         QCOMPARE(total, qint64(size));
         seen << copied;
     });
-    QVERIFY(CopyFileKeepDate(m_root + "src.bin", m_root + "dst.bin"));
+    QVERIFY(CopyFileKeepDate(m_root + u"src.bin"_s, m_root + u"dst.bin"_s));
     QVERIFY(!seen.isEmpty());
     QVERIFY(std::is_sorted(seen.begin(), seen.end()));
     QCOMPARE(seen.last(), qint64(size));
@@ -518,11 +520,11 @@ void TestKoxSysFiles::copyReportsProgress()
 
 void TestKoxSysFiles::copyOverwritesLeftoverTemporaryFile()
 {
-    writeFile(m_root + "src.txt", "fresh");
-    writeFile(m_root + "dst.txt", "old");
-    writeFile(m_root + ".dst.txt.kolcopy~", "half a copy from a killed run");
-    QVERIFY(CopyFileKeepDate(m_root + "src.txt", m_root + "dst.txt"));
-    QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("fresh"));
+    writeFile(m_root + u"src.txt"_s, "fresh");
+    writeFile(m_root + u"dst.txt"_s, "old");
+    writeFile(m_root + u".dst.txt.kolcopy~"_s, "half a copy from a killed run");
+    QVERIFY(CopyFileKeepDate(m_root + u"src.txt"_s, m_root + u"dst.txt"_s));
+    QCOMPARE(readFile(m_root + u"dst.txt"_s), QByteArray("fresh"));
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.txt"), QStringLiteral("src.txt") }));
 }
 
@@ -543,7 +545,7 @@ void TestKoxSysFiles::copyKeepsHoles()
     constexpr qint64 kMiB = 1 << 20;
     constexpr qint64 kSize = 64 * kMiB;
     {
-        QFile f(m_root + "image.bin");
+        QFile f(m_root + u"image.bin"_s);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(kSize));
         for (const qint64 at : dataAt) {
@@ -552,14 +554,14 @@ void TestKoxSysFiles::copyKeepsHoles()
         }
     }
     struct stat source;
-    QCOMPARE(::stat(QFile::encodeName(m_root + "image.bin").constData(), &source), 0);
+    QCOMPARE(::stat(QFile::encodeName(m_root + u"image.bin"_s).constData(), &source), 0);
     if (qint64(source.st_blocks) * 512 >= kSize)
         QSKIP("The file system here keeps no holes.");
 
-    QVERIFY(CopyFileKeepDate(m_root + "image.bin", m_root + "copy.bin"));
-    QCOMPARE(readFile(m_root + "copy.bin"), readFile(m_root + "image.bin"));
+    QVERIFY(CopyFileKeepDate(m_root + u"image.bin"_s, m_root + u"copy.bin"_s));
+    QCOMPARE(readFile(m_root + u"copy.bin"_s), readFile(m_root + u"image.bin"_s));
     struct stat copy;
-    QCOMPARE(::stat(QFile::encodeName(m_root + "copy.bin").constData(), &copy), 0);
+    QCOMPARE(::stat(QFile::encodeName(m_root + u"copy.bin"_s).constData(), &copy), 0);
     QCOMPARE(qint64(copy.st_size), kSize);
     // The copy takes no more room than its data (and some blocks of the file system's own).
     QVERIFY2(qint64(copy.st_blocks) * 512 <= qint64(dataAt.size() + 1) * 2 * kMiB,
@@ -569,23 +571,23 @@ void TestKoxSysFiles::copyKeepsHoles()
 void TestKoxSysFiles::copyOfNameNearNameMax()
 {
     const QString longName = QString(250, QLatin1Char('n')) + QStringLiteral(".txt"); // 254 bytes
-    writeFile(m_root + "src.txt", "long");
+    writeFile(m_root + u"src.txt"_s, "long");
     writeFile(m_root + longName, "old");
-    QVERIFY(CopyFileKeepDate(m_root + "src.txt", m_root + longName));
+    QVERIFY(CopyFileKeepDate(m_root + u"src.txt"_s, m_root + longName));
     QCOMPARE(readFile(m_root + longName), QByteArray("long"));
     QCOMPARE(entriesOf(m_root), QStringList({ longName, QStringLiteral("src.txt") }));
 }
 
 void TestKoxSysFiles::copyFileToHonoursOverwrite()
 {
-    writeFile(m_root + "src.txt", "new");
-    writeFile(m_root + "dst.txt", "old");
-    QVERIFY(!CopyFileTo(m_root + "src.txt", m_root + "dst.txt", false));
-    QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("old"));
-    QVERIFY(CopyFileTo(m_root + "src.txt", m_root + "dst.txt", true));
-    QCOMPARE(readFile(m_root + "dst.txt"), QByteArray("new"));
-    QVERIFY(CopyFileTo(m_root + "src.txt", m_root + "fresh.txt", false));
-    QCOMPARE(readFile(m_root + "fresh.txt"), QByteArray("new"));
+    writeFile(m_root + u"src.txt"_s, "new");
+    writeFile(m_root + u"dst.txt"_s, "old");
+    QVERIFY(!CopyFileTo(m_root + u"src.txt"_s, m_root + u"dst.txt"_s, false));
+    QCOMPARE(readFile(m_root + u"dst.txt"_s), QByteArray("old"));
+    QVERIFY(CopyFileTo(m_root + u"src.txt"_s, m_root + u"dst.txt"_s, true));
+    QCOMPARE(readFile(m_root + u"dst.txt"_s), QByteArray("new"));
+    QVERIFY(CopyFileTo(m_root + u"src.txt"_s, m_root + u"fresh.txt"_s, false));
+    QCOMPARE(readFile(m_root + u"fresh.txt"_s), QByteArray("new"));
 }
 
 // ---- Folders ------------------------------------------------------------------------------------------
@@ -605,7 +607,7 @@ void TestKoxSysFiles::createDirectoryPath()
 {
     QFETCH(QString, folder);
     QFETCH(bool, expected);
-    QVERIFY(QDir().mkpath(m_root + "exists"));
+    QVERIFY(QDir().mkpath(m_root + u"exists"_s));
     test::DialogScript script;
     const QString path = folder.trimmed().isEmpty() ? folder : m_root + folder;
     QCOMPARE(CreateDirectoryPath(path, true), expected);
@@ -616,11 +618,11 @@ void TestKoxSysFiles::createDirectoryPath()
 
 void TestKoxSysFiles::createDirectoryPathReportsFailure()
 {
-    writeFile(m_root + "file.txt", "f");
+    writeFile(m_root + u"file.txt"_s, "f");
     test::DialogScript script;
-    QVERIFY(!CreateDirectoryPath(m_root + "file.txt/sub", false));
+    QVERIFY(!CreateDirectoryPath(m_root + u"file.txt/sub"_s, false));
     QVERIFY(script.Events().isEmpty());
-    QVERIFY(!CreateDirectoryPath(m_root + "file.txt/sub", true));
+    QVERIFY(!CreateDirectoryPath(m_root + u"file.txt/sub"_s, true));
     QCOMPARE(script.Events(),
         QStringList({ QStringLiteral("message:Informationen:Das Verzeichnis\r") + m_root
             + QStringLiteral("file.txt/sub/\rkonnte nicht erstellt werden.") }));
@@ -628,13 +630,13 @@ void TestKoxSysFiles::createDirectoryPathReportsFailure()
 
 void TestKoxSysFiles::checkTargetDirectoryUsesFreeProbeName()
 {
-    writeFile(m_root + "@kol0000.tmp", "someone else's");
+    writeFile(m_root + u"@kol0000.tmp"_s, "someone else's");
     QCOMPARE(FreeTempName(m_root, QStringLiteral(".tmp")), QStringLiteral("@kol0001"));
     test::DialogScript script;
     QVERIFY(CheckTargetDirectory(m_dir->path(), true));
     QVERIFY(script.Events().isEmpty());
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("@kol0000.tmp") }));
-    QCOMPARE(readFile(m_root + "@kol0000.tmp"), QByteArray("someone else's"));
+    QCOMPARE(readFile(m_root + u"@kol0000.tmp"_s), QByteArray("someone else's"));
 }
 
 void TestKoxSysFiles::checkTargetDirectoryOfMissingFolder_data()
@@ -659,31 +661,31 @@ void TestKoxSysFiles::checkTargetDirectoryOfMissingFolder()
         QStringList({ QStringLiteral("beep"),
             QStringLiteral("message:Fehler:Das Verzeichnis\r") + shown
                 + QStringLiteral("\rwurde nicht gefunden.") }));
-    QVERIFY(!QFileInfo::exists(m_root + "missing"));
+    QVERIFY(!QFileInfo::exists(m_root + u"missing"_s));
 }
 
 void TestKoxSysFiles::checkTargetDirectoryWithoutWriteAccess()
 {
     if (runningAsRoot())
         QSKIP("root may write into every folder");
-    QVERIFY(QDir().mkpath(m_root + "locked"));
-    QCOMPARE(::chmod(QFile::encodeName(m_root + "locked").constData(), 0555), 0);
+    QVERIFY(QDir().mkpath(m_root + u"locked"_s));
+    QCOMPARE(::chmod(QFile::encodeName(m_root + u"locked"_s).constData(), 0555), 0);
     test::DialogScript script;
-    QVERIFY(!CheckTargetDirectory(m_root + "locked", true));
+    QVERIFY(!CheckTargetDirectory(m_root + u"locked"_s, true));
     QCOMPARE(script.Events(),
         QStringList({ QStringLiteral("beep"),
             QStringLiteral("message:Fehler:Sie haben keine Schreibrechte für das Verzeichnis\r") + m_root
                 + QStringLiteral("locked/") }));
-    ::chmod(QFile::encodeName(m_root + "locked").constData(), 0755);
+    ::chmod(QFile::encodeName(m_root + u"locked"_s).constData(), 0755);
 }
 
 void TestKoxSysFiles::freeTempNameCountsUp()
 {
     QCOMPARE(FreeTempName(m_root, QStringLiteral("tmp")), QStringLiteral("@kol0000"));
-    writeFile(m_root + "@kol0000.tmp", "");
-    writeFile(m_root + "@kol0001.tmp", "");
-    QVERIFY(QDir().mkpath(m_root + "@kol0002.tmp")); // a folder takes the name too
-    writeFile(m_root + "@kol0003.dat", "");
+    writeFile(m_root + u"@kol0000.tmp"_s, "");
+    writeFile(m_root + u"@kol0001.tmp"_s, "");
+    QVERIFY(QDir().mkpath(m_root + u"@kol0002.tmp"_s)); // a folder takes the name too
+    writeFile(m_root + u"@kol0003.dat"_s, "");
     QCOMPARE(FreeTempName(m_dir->path(), QStringLiteral("tmp")), QStringLiteral("@kol0003"));
     QCOMPARE(FreeTempName(m_root, QStringLiteral(".dat")), QStringLiteral("@kol0000"));
 }
@@ -725,24 +727,24 @@ void TestKoxSysFiles::dirExists()
 {
     QFETCH(QString, path);
     QFETCH(bool, expected);
-    QVERIFY(QDir().mkpath(m_root + "sub"));
-    writeFile(m_root + "file.txt", "f");
-    QCOMPARE(::symlink("sub", QFile::encodeName(m_root + "link").constData()), 0);
+    QVERIFY(QDir().mkpath(m_root + u"sub"_s));
+    writeFile(m_root + u"file.txt"_s, "f");
+    QCOMPARE(::symlink("sub", QFile::encodeName(m_root + u"link"_s).constData()), 0);
     path.replace(QStringLiteral("<root>"), m_root);
     QCOMPARE(DirExists(path), expected);
 }
 
 void TestKoxSysFiles::existenceMessages()
 {
-    writeFile(m_root + "file.txt", "f");
+    writeFile(m_root + u"file.txt"_s, "f");
     test::DialogScript script;
     QVERIFY(DirExistsMsg(m_root, true));
-    QVERIFY(FileExistsMsg(m_root + "file.txt", true));
-    QVERIFY(!DirExistsMsg(m_root + "missing", false));
-    QVERIFY(!FileExistsMsg(m_root + "missing.txt", false));
+    QVERIFY(FileExistsMsg(m_root + u"file.txt"_s, true));
+    QVERIFY(!DirExistsMsg(m_root + u"missing"_s, false));
+    QVERIFY(!FileExistsMsg(m_root + u"missing.txt"_s, false));
     QVERIFY(script.Events().isEmpty());
 
-    QVERIFY(!DirExistsMsg(m_root + "missing", true));
+    QVERIFY(!DirExistsMsg(m_root + u"missing"_s, true));
     QVERIFY(!FileExistsMsg(m_root, true)); // a folder is not a file
     QCOMPARE(script.Events(),
         QStringList({ QStringLiteral("beep"),
@@ -754,13 +756,13 @@ void TestKoxSysFiles::existenceMessages()
 
 void TestKoxSysFiles::deleteFileIfPresent()
 {
-    writeFile(m_root + "file.txt", "f");
-    QVERIFY(QDir().mkpath(m_root + "folder"));
-    QVERIFY(DeleteFileIfPresent(m_root + "missing.txt"));
-    QVERIFY(DeleteFileIfPresent(m_root + "file.txt"));
-    QVERIFY(!QFileInfo::exists(m_root + "file.txt"));
-    QVERIFY(DeleteFileIfPresent(m_root + "folder")); // not a file: nothing to delete
-    QVERIFY(QFileInfo(m_root + "folder").isDir());
+    writeFile(m_root + u"file.txt"_s, "f");
+    QVERIFY(QDir().mkpath(m_root + u"folder"_s));
+    QVERIFY(DeleteFileIfPresent(m_root + u"missing.txt"_s));
+    QVERIFY(DeleteFileIfPresent(m_root + u"file.txt"_s));
+    QVERIFY(!QFileInfo::exists(m_root + u"file.txt"_s));
+    QVERIFY(DeleteFileIfPresent(m_root + u"folder"_s)); // not a file: nothing to delete
+    QVERIFY(QFileInfo(m_root + u"folder"_s).isDir());
 }
 
 void TestKoxSysFiles::pickDirectory()

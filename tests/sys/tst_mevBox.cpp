@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kol;
 
 class TestMevBox : public QObject
@@ -36,9 +38,9 @@ void TestMevBox::addInsertDeleteInOrder()
     QCOMPARE(box.Add(QStringLiteral("b")), 2); // duplicates are kept, nothing is sorted
     box.Insert(0, QStringLiteral("first"));
     box.Insert(4, QStringLiteral("last")); // inserting at Count appends
-    QCOMPARE(box.Strings(), QStringList({ "first", "b", "a", "b", "last" }));
+    QCOMPARE(box.Strings(), QStringList({ u"first"_s, u"b"_s, u"a"_s, u"b"_s, u"last"_s }));
     box.Delete(1);
-    QCOMPARE(box.Strings(), QStringList({ "first", "a", "b", "last" }));
+    QCOMPARE(box.Strings(), QStringList({ u"first"_s, u"a"_s, u"b"_s, u"last"_s }));
     QCOMPARE(box.Count(), 4);
     box.Clear();
     QCOMPARE(box.Count(), 0);
@@ -49,9 +51,9 @@ void TestMevBox::indexOfAndRemove_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("index");
     QTest::addColumn<QStringList>("afterRemove");
-    const QStringList start { "x", "y", "x", "z" };
-    QTest::newRow("first of two equal entries") << "x" << 0 << QStringList({ "y", "x", "z" });
-    QTest::newRow("last entry") << "z" << 3 << QStringList({ "x", "y", "x" });
+    const QStringList start { u"x"_s, u"y"_s, u"x"_s, u"z"_s };
+    QTest::newRow("first of two equal entries") << u"x"_s << 0 << QStringList({ u"y"_s, u"x"_s, u"z"_s });
+    QTest::newRow("last entry") << u"z"_s << 3 << QStringList({ u"x"_s, u"y"_s, u"x"_s });
     QTest::newRow("text not in the list changes nothing") << "q" << -1 << start;
     QTest::newRow("empty text not in the list") << "" << -1 << start;
 }
@@ -62,7 +64,7 @@ void TestMevBox::indexOfAndRemove()
     QFETCH(int, index);
     QFETCH(QStringList, afterRemove);
     TStringListBox box;
-    box.SetStrings({ "x", "y", "x", "z" });
+    box.SetStrings({ u"x"_s, u"y"_s, u"x"_s, u"z"_s });
     QCOMPARE(box.IndexOf(text), index);
     box.Remove(text);
     QCOMPARE(box.Strings(), afterRemove);
@@ -84,18 +86,18 @@ void TestMevBox::setStringsCopies()
 {
     TStringListBox box;
     box.Add(QStringLiteral("alt"));
-    QStringList source { "a", "b" };
+    QStringList source { u"a"_s, u"b"_s };
     box.SetStrings(source);
     source << QStringLiteral("c");
-    QCOMPARE(box.Strings(), QStringList({ "a", "b" }));
+    QCOMPARE(box.Strings(), QStringList({ u"a"_s, u"b"_s }));
     box.SetStrings(box.Strings()); // onto itself: unchanged
-    QCOMPARE(box.Strings(), QStringList({ "a", "b" }));
+    QCOMPARE(box.Strings(), QStringList({ u"a"_s, u"b"_s }));
 }
 
 void TestMevBox::getAndSetString()
 {
     TStringListBox box;
-    box.SetStrings({ "a", "b" });
+    box.SetStrings({ u"a"_s, u"b"_s });
     box.SetString(1, QStringLiteral("B"));
     QCOMPARE(box.GetString(0), QStringLiteral("a"));
     QCOMPARE(box.GetString(1), QStringLiteral("B"));
@@ -117,7 +119,7 @@ void TestMevBox::indexOutOfRangeRaises()
     QFETCH(int, operation);
     QFETCH(int, index);
     TStringListBox box;
-    box.SetStrings({ "a", "b" });
+    box.SetStrings({ u"a"_s, u"b"_s });
     try {
         switch (operation) {
         case 0:
@@ -137,19 +139,19 @@ void TestMevBox::indexOutOfRangeRaises()
     } catch (const Exception &e) {
         QCOMPARE(e.Message(), QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(index));
     }
-    QCOMPARE(box.Strings(), QStringList({ "a", "b" }));
+    QCOMPARE(box.Strings(), QStringList({ u"a"_s, u"b"_s }));
 }
 
 void TestMevBox::sortedList()
 {
     TStringListBox box;
-    box.SetStrings({ "m", "c", "x", "c" });
+    box.SetStrings({ u"m"_s, u"c"_s, u"x"_s, u"c"_s });
     box.SetSorted(true);
     QVERIFY(box.Sorted());
-    QCOMPARE(box.Strings(), QStringList({ "c", "m", "x" }));
+    QCOMPARE(box.Strings(), QStringList({ u"c"_s, u"m"_s, u"x"_s }));
     QCOMPARE(box.Add(QStringLiteral("d")), 1);
     QCOMPARE(box.Add(QStringLiteral("m")), 2); // already there: ignored
-    QCOMPARE(box.Strings(), QStringList({ "c", "d", "m", "x" }));
+    QCOMPARE(box.Strings(), QStringList({ u"c"_s, u"d"_s, u"m"_s, u"x"_s }));
     QVERIFY_THROWS_EXCEPTION(Exception, box.Insert(0, QStringLiteral("z")));
     QVERIFY_THROWS_EXCEPTION(Exception, box.SetString(0, QStringLiteral("z")));
     box.SetSorted(false);

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kol;
 
 Q_DECLARE_METATYPE(kol::PathStyle)
@@ -96,33 +98,33 @@ void TestKoxStr::fillAndWidth_data()
     const QChar star = QLatin1Char('*');
     const QChar zero = QLatin1Char('0');
 
-    QTest::newRow("pad right blank") << PadRightBlank("ab", 4) << "ab  ";
-    QTest::newRow("pad right blank already long") << PadRightBlank("abcde", 4) << "abcde";
-    QTest::newRow("pad right blank width 0") << PadRightBlank("ab", 0) << "ab";
-    QTest::newRow("pad right blank negative width") << PadRightBlank("ab", -3) << "ab";
-    QTest::newRow("pad left blank") << PadLeftBlank("ab", 5) << "   ab";
-    QTest::newRow("pad left blank empty") << PadLeftBlank("", 2) << "  ";
-    QTest::newRow("pad right char") << PadRightChar("7", star, 3) << "7**";
-    QTest::newRow("pad left char") << PadLeftChar("7", 3, star) << "**7";
-    QTest::newRow("pad left char long") << PadLeftChar("1234", 3, star) << "1234";
-    QTest::newRow("pad left zero") << PadLeftZero("42", 5) << "00042";
-    QTest::newRow("pad left zero equal") << PadLeftZero("42", 2) << "42";
+    QTest::newRow("pad right blank") << PadRightBlank(u"ab"_s, 4) << u"ab  "_s;
+    QTest::newRow("pad right blank already long") << PadRightBlank(u"abcde"_s, 4) << u"abcde"_s;
+    QTest::newRow("pad right blank width 0") << PadRightBlank(u"ab"_s, 0) << u"ab"_s;
+    QTest::newRow("pad right blank negative width") << PadRightBlank(u"ab"_s, -3) << u"ab"_s;
+    QTest::newRow("pad left blank") << PadLeftBlank(u"ab"_s, 5) << u"   ab"_s;
+    QTest::newRow("pad left blank empty") << PadLeftBlank(u""_s, 2) << u"  "_s;
+    QTest::newRow("pad right char") << PadRightChar(u"7"_s, star, 3) << u"7**"_s;
+    QTest::newRow("pad left char") << PadLeftChar(u"7"_s, 3, star) << u"**7"_s;
+    QTest::newRow("pad left char long") << PadLeftChar(u"1234"_s, 3, star) << u"1234"_s;
+    QTest::newRow("pad left zero") << PadLeftZero(u"42"_s, 5) << u"00042"_s;
+    QTest::newRow("pad left zero equal") << PadLeftZero(u"42"_s, 2) << u"42"_s;
     QTest::newRow("repeat minus 80") << RepeatChar(QLatin1Char('-'), 80) << QString(80, QLatin1Char('-'));
     QTest::newRow("repeat zero count") << RepeatChar(QLatin1Char('='), 0) << "";
     QTest::newRow("repeat negative count") << RepeatChar(QLatin1Char('='), -2) << "";
-    QTest::newRow("center odd difference goes left") << CenterChar("ab", 5, star) << "**ab*";
-    QTest::newRow("center even difference") << CenterChar("ab", 6, star) << "**ab**";
-    QTest::newRow("center one more") << CenterChar("ab", 3, star) << "*ab";
-    QTest::newRow("center already long") << CenterChar("abcdef", 3, star) << "abcdef";
-    QTest::newRow("center empty") << CenterChar("", 3, star) << "***";
-    QTest::newRow("center blank") << CenterBlank("x", 4) << "  x ";
-    QTest::newRow("fix left pads") << FixWidthLeft("ab", 4, star) << "ab**";
-    QTest::newRow("fix left cuts") << FixWidthLeft("abcdef", 3, star) << "abc";
-    QTest::newRow("fix left width 0") << FixWidthLeft("abc", 0, star) << "";
-    QTest::newRow("fix left negative width") << FixWidthLeft("abc", -1, star) << "";
-    QTest::newRow("fix right pads") << FixWidthRight("7", 3, zero) << "007";
-    QTest::newRow("fix right cuts the end") << FixWidthRight("abcdef", 3, zero) << "abc";
-    QTest::newRow("fix right width 0") << FixWidthRight("abc", 0, zero) << "";
+    QTest::newRow("center odd difference goes left") << CenterChar(u"ab"_s, 5, star) << u"**ab*"_s;
+    QTest::newRow("center even difference") << CenterChar(u"ab"_s, 6, star) << u"**ab**"_s;
+    QTest::newRow("center one more") << CenterChar(u"ab"_s, 3, star) << u"*ab"_s;
+    QTest::newRow("center already long") << CenterChar(u"abcdef"_s, 3, star) << u"abcdef"_s;
+    QTest::newRow("center empty") << CenterChar(u""_s, 3, star) << u"***"_s;
+    QTest::newRow("center blank") << CenterBlank(u"x"_s, 4) << u"  x "_s;
+    QTest::newRow("fix left pads") << FixWidthLeft(u"ab"_s, 4, star) << u"ab**"_s;
+    QTest::newRow("fix left cuts") << FixWidthLeft(u"abcdef"_s, 3, star) << u"abc"_s;
+    QTest::newRow("fix left width 0") << FixWidthLeft(u"abc"_s, 0, star) << u""_s;
+    QTest::newRow("fix left negative width") << FixWidthLeft(u"abc"_s, -1, star) << u""_s;
+    QTest::newRow("fix right pads") << FixWidthRight(u"7"_s, 3, zero) << u"007"_s;
+    QTest::newRow("fix right cuts the end") << FixWidthRight(u"abcdef"_s, 3, zero) << u"abc"_s;
+    QTest::newRow("fix right width 0") << FixWidthRight(u"abc"_s, 0, zero) << u""_s;
     QTest::newRow("int2 one digit") << IntToStr2(5) << "05";
     QTest::newRow("int2 seven") << IntToStr2(7) << "07";
     QTest::newRow("int2 two digits") << IntToStr2(12) << "12";
@@ -147,22 +149,22 @@ void TestKoxStr::blanks_data()
     QTest::addColumn<QString>("actual");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("trim right") << TrimRightBlank("  a b  ") << "  a b";
-    QTest::newRow("trim left") << TrimLeftBlank("  a b  ") << "a b  ";
-    QTest::newRow("trim both") << TrimBlank("  a b  ") << "a b";
-    QTest::newRow("trim only spaces") << TrimBlank("    ") << "";
-    QTest::newRow("trim empty") << TrimBlank("") << "";
-    QTest::newRow("leading tab is not blank") << TrimBlank("\t a ") << "\t a";
-    QTest::newRow("trailing newline is not blank") << TrimBlank(" a\n") << "a\n";
-    QTest::newRow("trim right keeps tab") << TrimRightBlank("a\t ") << "a\t";
-    QTest::newRow("cut at last blank") << CutAtLastBlank("das ist gut") << "das ist ";
-    QTest::newRow("cut ignores last character blank") << CutAtLastBlank("ab cd ") << "ab ";
-    QTest::newRow("cut without blank drops last char") << CutAtLastBlank("abcdef") << "abcde";
-    QTest::newRow("cut blank at first position") << CutAtLastBlank(" abc") << " ";
-    QTest::newRow("cut only trailing blank") << CutAtLastBlank("abc ") << "abc";
-    QTest::newRow("cut one character") << CutAtLastBlank("a") << "";
-    QTest::newRow("cut one blank") << CutAtLastBlank(" ") << "";
-    QTest::newRow("cut empty") << CutAtLastBlank("") << "";
+    QTest::newRow("trim right") << TrimRightBlank(u"  a b  "_s) << u"  a b"_s;
+    QTest::newRow("trim left") << TrimLeftBlank(u"  a b  "_s) << u"a b  "_s;
+    QTest::newRow("trim both") << TrimBlank(u"  a b  "_s) << u"a b"_s;
+    QTest::newRow("trim only spaces") << TrimBlank(u"    "_s) << u""_s;
+    QTest::newRow("trim empty") << TrimBlank(u""_s) << u""_s;
+    QTest::newRow("leading tab is not blank") << TrimBlank(u"\t a "_s) << u"\t a"_s;
+    QTest::newRow("trailing newline is not blank") << TrimBlank(u" a\n"_s) << u"a\n"_s;
+    QTest::newRow("trim right keeps tab") << TrimRightBlank(u"a\t "_s) << u"a\t"_s;
+    QTest::newRow("cut at last blank") << CutAtLastBlank(u"das ist gut"_s) << u"das ist "_s;
+    QTest::newRow("cut ignores last character blank") << CutAtLastBlank(u"ab cd "_s) << u"ab "_s;
+    QTest::newRow("cut without blank drops last char") << CutAtLastBlank(u"abcdef"_s) << u"abcde"_s;
+    QTest::newRow("cut blank at first position") << CutAtLastBlank(u" abc"_s) << u" "_s;
+    QTest::newRow("cut only trailing blank") << CutAtLastBlank(u"abc "_s) << u"abc"_s;
+    QTest::newRow("cut one character") << CutAtLastBlank(u"a"_s) << u""_s;
+    QTest::newRow("cut one blank") << CutAtLastBlank(u" "_s) << u""_s;
+    QTest::newRow("cut empty") << CutAtLastBlank(u""_s) << u""_s;
 }
 
 void TestKoxStr::blanks()
@@ -212,17 +214,17 @@ void TestKoxStr::characters_data()
     QTest::addColumn<QString>("expected");
     const QChar bs = QLatin1Char('\\');
 
-    QTest::newRow("first char") << QString(FirstChar("abc")) << "a";
-    QTest::newRow("first char of empty is NUL") << QString(FirstChar("")) << QString(QChar());
-    QTest::newRow("last char") << QString(LastChar("abc")) << "c";
-    QTest::newRow("last char of empty is NUL") << QString(LastChar("")) << QString(QChar());
-    QTest::newRow("remove trailing of empty") << RemoveTrailingChar("", bs) << "";
-    QTest::newRow("remove trailing drive root") << RemoveTrailingChar("D:\\", bs) << "D:";
-    QTest::newRow("remove trailing absent") << RemoveTrailingChar("D:", bs) << "D:";
-    QTest::newRow("remove trailing only one") << RemoveTrailingChar("C:\\Backup\\\\", bs) << "C:\\Backup\\";
-    QTest::newRow("ensure trailing of empty") << EnsureTrailingChar("", bs) << "\\";
-    QTest::newRow("ensure trailing appends") << EnsureTrailingChar("C:\\a", bs) << "C:\\a\\";
-    QTest::newRow("ensure trailing present") << EnsureTrailingChar("C:\\a\\", bs) << "C:\\a\\";
+    QTest::newRow("first char") << QString(FirstChar(u"abc"_s)) << u"a"_s;
+    QTest::newRow("first char of empty is NUL") << QString(FirstChar(u""_s)) << QString(QChar());
+    QTest::newRow("last char") << QString(LastChar(u"abc"_s)) << u"c"_s;
+    QTest::newRow("last char of empty is NUL") << QString(LastChar(u""_s)) << QString(QChar());
+    QTest::newRow("remove trailing of empty") << RemoveTrailingChar(u""_s, bs) << u""_s;
+    QTest::newRow("remove trailing drive root") << RemoveTrailingChar(u"D:\\"_s, bs) << u"D:"_s;
+    QTest::newRow("remove trailing absent") << RemoveTrailingChar(u"D:"_s, bs) << u"D:"_s;
+    QTest::newRow("remove trailing only one") << RemoveTrailingChar(u"C:\\Backup\\\\"_s, bs) << u"C:\\Backup\\"_s;
+    QTest::newRow("ensure trailing of empty") << EnsureTrailingChar(u""_s, bs) << u"\\"_s;
+    QTest::newRow("ensure trailing appends") << EnsureTrailingChar(u"C:\\a"_s, bs) << u"C:\\a\\"_s;
+    QTest::newRow("ensure trailing present") << EnsureTrailingChar(u"C:\\a\\"_s, bs) << u"C:\\a\\"_s;
 }
 
 void TestKoxStr::characters()
@@ -514,18 +516,18 @@ void TestKoxStr::makeAndCount_data()
     QTest::addColumn<QString>("actual");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("make list field replaces separator") << MakeListField("a;b") << "a b;";
-    QTest::newRow("make field trims") << MakeField("a;b ", QLatin1Char(';')) << "a b;";
-    QTest::newRow("make field empty") << MakeField("", QLatin1Char(';')) << ";";
-    QTest::newRow("make field other separator") << MakeField(" x|y ", QLatin1Char('|')) << "x y|";
-    QTest::newRow("make list field keeps tab") << MakeListField("\tx") << "\tx;";
-    QTest::newRow("count char") << QString::number(CountChar("a;b;c;", QLatin1Char(';'))) << "3";
-    QTest::newRow("count char none") << QString::number(CountChar("abc", QLatin1Char(';'))) << "0";
-    QTest::newRow("count list separators") << QString::number(CountListSeparators("4711;Meier;")) << "2";
-    QTest::newRow("join both") << JoinNonEmpty(" a ", "b ", ", ") << "a, b";
-    QTest::newRow("join first only") << JoinNonEmpty("a", "  ", ", ") << "a";
-    QTest::newRow("join second only") << JoinNonEmpty("", " b", ", ") << "b";
-    QTest::newRow("join none") << JoinNonEmpty(" ", "", ", ") << "";
+    QTest::newRow("make list field replaces separator") << MakeListField(u"a;b"_s) << u"a b;"_s;
+    QTest::newRow("make field trims") << MakeField(u"a;b "_s, QLatin1Char(';')) << u"a b;"_s;
+    QTest::newRow("make field empty") << MakeField(u""_s, QLatin1Char(';')) << u";"_s;
+    QTest::newRow("make field other separator") << MakeField(u" x|y "_s, QLatin1Char('|')) << u"x y|"_s;
+    QTest::newRow("make list field keeps tab") << MakeListField(u"\tx"_s) << u"\tx;"_s;
+    QTest::newRow("count char") << QString::number(CountChar(u"a;b;c;"_s, QLatin1Char(';'))) << u"3"_s;
+    QTest::newRow("count char none") << QString::number(CountChar(u"abc"_s, QLatin1Char(';'))) << u"0"_s;
+    QTest::newRow("count list separators") << QString::number(CountListSeparators(u"4711;Meier;"_s)) << u"2"_s;
+    QTest::newRow("join both") << JoinNonEmpty(u" a "_s, u"b "_s, u", "_s) << u"a, b"_s;
+    QTest::newRow("join first only") << JoinNonEmpty(u"a"_s, u"  "_s, u", "_s) << u"a"_s;
+    QTest::newRow("join second only") << JoinNonEmpty(u""_s, u" b"_s, u", "_s) << u"b"_s;
+    QTest::newRow("join none") << JoinNonEmpty(u" "_s, u""_s, u", "_s) << u""_s;
 }
 
 void TestKoxStr::makeAndCount()
@@ -537,7 +539,7 @@ void TestKoxStr::makeAndCount()
 
 void TestKoxStr::keyTextPairRoundTrip()
 {
-    const QString stored = MakeListField("4711") + MakeListField("Meier; Sohn");
+    const QString stored = MakeListField(u"4711"_s) + MakeListField(u"Meier; Sohn"_s);
     QCOMPARE(stored, QStringLiteral("4711;Meier  Sohn;"));
     QCOMPARE(GetListField(stored, 0), QStringLiteral("4711"));
     QCOMPARE(GetListField(stored, 1), QStringLiteral("Meier  Sohn"));
@@ -612,7 +614,7 @@ void TestKoxStr::countsInGermanLocale()
     useGermanLocale();
     QString actual;
     if (which == u"noun")
-        actual = CountWithNoun(qint64(value), "Datei wurde", "Dateien wurden");
+        actual = CountWithNoun(qint64(value), u"Datei wurde"_s, u"Dateien wurden"_s);
     else if (which == u"count6")
         actual = FormatCount6(qint64(value));
     else
@@ -650,9 +652,9 @@ void TestKoxStr::strToAmount()
 void TestKoxStr::strToAmountRemovesDotsInEveryLocale()
 {
     useEnglishLocale();
-    QCOMPARE(StrToAmount("12.5"), 125.0);
-    QCOMPARE(StrToAmount("12"), 12.0);
-    QCOMPARE(StrToAmount("1,5"), 0.0);
+    QCOMPARE(StrToAmount(u"12.5"_s), 125.0);
+    QCOMPARE(StrToAmount(u"12"_s), 12.0);
+    QCOMPARE(StrToAmount(u"1,5"_s), 0.0);
 }
 
 void TestKoxStr::numberFields_data()
@@ -660,16 +662,16 @@ void TestKoxStr::numberFields_data()
     QTest::addColumn<QString>("actual");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("replace in the middle") << ReplaceNumberField("Nr0001x", 3, 4, 42) << "Nr0042x";
-    QTest::newRow("replace grows the text") << ReplaceNumberField("Nr9999", 3, 4, 10000) << "Nr10000";
-    QTest::newRow("replace at the start") << ReplaceNumberField("12ab", 1, 2, 7) << "07ab";
-    QTest::newRow("replace beyond the end") << ReplaceNumberField("ab", 5, 2, 3) << "ab03";
-    QTest::newRow("increment probe name") << IncrementNumberField("@kol0000", 5, 4) << "@kol0001";
-    QTest::newRow("increment carries") << IncrementNumberField("@kol0009", 5, 4) << "@kol0010";
-    QTest::newRow("increment past width") << IncrementNumberField("@kol9999", 5, 4) << "@kol10000";
-    QTest::newRow("increment non number counts as 0") << IncrementNumberField("@kolabcd", 5, 4) << "@kol0001";
-    QTest::newRow("increment empty text") << IncrementNumberField("", 1, 4) << "0001";
-    QTest::newRow("increment keeps the tail") << IncrementNumberField("a12b", 2, 2) << "a13b";
+    QTest::newRow("replace in the middle") << ReplaceNumberField(u"Nr0001x"_s, 3, 4, 42) << u"Nr0042x"_s;
+    QTest::newRow("replace grows the text") << ReplaceNumberField(u"Nr9999"_s, 3, 4, 10000) << u"Nr10000"_s;
+    QTest::newRow("replace at the start") << ReplaceNumberField(u"12ab"_s, 1, 2, 7) << u"07ab"_s;
+    QTest::newRow("replace beyond the end") << ReplaceNumberField(u"ab"_s, 5, 2, 3) << u"ab03"_s;
+    QTest::newRow("increment probe name") << IncrementNumberField(u"@kol0000"_s, 5, 4) << u"@kol0001"_s;
+    QTest::newRow("increment carries") << IncrementNumberField(u"@kol0009"_s, 5, 4) << u"@kol0010"_s;
+    QTest::newRow("increment past width") << IncrementNumberField(u"@kol9999"_s, 5, 4) << u"@kol10000"_s;
+    QTest::newRow("increment non number counts as 0") << IncrementNumberField(u"@kolabcd"_s, 5, 4) << u"@kol0001"_s;
+    QTest::newRow("increment empty text") << IncrementNumberField(u""_s, 1, 4) << u"0001"_s;
+    QTest::newRow("increment keeps the tail") << IncrementNumberField(u"a12b"_s, 2, 2) << u"a13b"_s;
 }
 
 void TestKoxStr::numberFields()
@@ -822,17 +824,17 @@ void TestKoxStr::scrambleKnownValues_data()
     QTest::addColumn<QString>("expected");
 
     // 'A' (41) xor 'a' (61) = 20; 'B' (42) xor 'b' (62) = 20; 'C' (43) xor 'a' (61) = 22
-    QTest::newRow("key cycles") << ScrambleToHex("ABC", "ab") << "202022";
+    QTest::newRow("key cycles") << ScrambleToHex(u"ABC"_s, u"ab"_s) << u"202022"_s;
     QTest::newRow("two upper-case digits")
         << ScrambleToHex(QString(QChar(0x0A)), QString(QChar(0xF0))) << "FA";
-    QTest::newRow("high byte is lost") << ScrambleToHex(QString(QChar(0x2041)), "a") << "20";
-    QTest::newRow("empty key scramble returns text") << ScrambleToHex("Klartext", "") << "Klartext";
-    QTest::newRow("empty key unscramble returns input") << UnscrambleFromHex("4G", "") << "4G";
-    QTest::newRow("bad digit gives empty") << UnscrambleFromHex("4G", "k") << "";
-    QTest::newRow("bad digit after good pairs") << UnscrambleFromHex("202022Z0", "ab") << "";
-    QTest::newRow("lower-case digits accepted") << UnscrambleFromHex("2a", QString(QChar(0))) << "*";
-    QTest::newRow("final unpaired digit ignored") << UnscrambleFromHex("2020225", "ab") << "ABC";
-    QTest::newRow("empty hex") << UnscrambleFromHex("", "ab") << "";
+    QTest::newRow("high byte is lost") << ScrambleToHex(QString(QChar(0x2041)), u"a"_s) << u"20"_s;
+    QTest::newRow("empty key scramble returns text") << ScrambleToHex(u"Klartext"_s, u""_s) << u"Klartext"_s;
+    QTest::newRow("empty key unscramble returns input") << UnscrambleFromHex(u"4G"_s, u""_s) << u"4G"_s;
+    QTest::newRow("bad digit gives empty") << UnscrambleFromHex(u"4G"_s, u"k"_s) << u""_s;
+    QTest::newRow("bad digit after good pairs") << UnscrambleFromHex(u"202022Z0"_s, u"ab"_s) << u""_s;
+    QTest::newRow("lower-case digits accepted") << UnscrambleFromHex(u"2a"_s, QString(QChar(0))) << u"*"_s;
+    QTest::newRow("final unpaired digit ignored") << UnscrambleFromHex(u"2020225"_s, u"ab"_s) << u"ABC"_s;
+    QTest::newRow("empty hex") << UnscrambleFromHex(u""_s, u"ab"_s) << u""_s;
 }
 
 void TestKoxStr::scrambleKnownValues()
@@ -875,21 +877,21 @@ void TestKoxStr::commandLine_data()
     QTest::addColumn<QString>("value");
 
     QTest::newRow("date switch any case")
-        << QStringList { "/systemdatum=01.02.2016" } << "/Systemdatum=" << true << "01.02.2016";
-    QTest::newRow("value is upper-cased") << QStringList { "/Name=abc" } << "/Name=" << true << "ABC";
+        << QStringList { u"/systemdatum=01.02.2016"_s } << u"/Systemdatum="_s << true << u"01.02.2016"_s;
+    QTest::newRow("value is upper-cased") << QStringList { u"/Name=abc"_s } << u"/Name="_s << true << u"ABC"_s;
     QTest::newRow("later parameter wins")
-        << QStringList { "/Name=erst", "x", "/NAME=zweit" } << "/name=" << true << "ZWEIT";
-    QTest::newRow("value trimmed") << QStringList { "/Name=  a b  " } << "/Name=" << true << "A B";
+        << QStringList { u"/Name=erst"_s, u"x"_s, u"/NAME=zweit"_s } << u"/name="_s << true << u"ZWEIT"_s;
+    QTest::newRow("value trimmed") << QStringList { u"/Name=  a b  "_s } << u"/Name="_s << true << u"A B"_s;
     QTest::newRow("sharp s folds to SS")
         << QStringList { s(u"/Größe=klein") } << s(u"/grÖsse=") << true << "KLEIN";
     QTest::newRow("umlaut prefix") << QStringList { s(u"/Äpfel=grün") } << s(u"/äpfel=") << true
                                    << s(u"GRÜN");
-    QTest::newRow("only the start counts") << QStringList { "x/Name=abc" } << "/Name=" << false << "";
-    QTest::newRow("switch without value") << QStringList { "/8x6" } << "/8X6" << true << "";
-    QTest::newRow("empty prefix matches nothing") << QStringList { "abc" } << "" << false << "";
+    QTest::newRow("only the start counts") << QStringList { u"x/Name=abc"_s } << u"/Name="_s << false << u""_s;
+    QTest::newRow("switch without value") << QStringList { u"/8x6"_s } << u"/8X6"_s << true << u""_s;
+    QTest::newRow("empty prefix matches nothing") << QStringList { u"abc"_s } << u""_s << false << u""_s;
     QTest::newRow("no parameters") << QStringList {} << "/Name=" << false << "";
     QTest::newRow("parameter with blanks")
-        << QStringList { "/Pfad=C:\\Eigene Dateien" } << "/pfad=" << true << "C:\\EIGENE DATEIEN";
+        << QStringList { u"/Pfad=C:\\Eigene Dateien"_s } << u"/pfad="_s << true << u"C:\\EIGENE DATEIEN"_s;
 }
 
 void TestKoxStr::commandLine()
@@ -908,11 +910,11 @@ void TestKoxStr::has8X6Switch_data()
     QTest::addColumn<QStringList>("params");
     QTest::addColumn<bool>("expected");
 
-    QTest::newRow("slash form") << QStringList { "/8X6" } << true;
-    QTest::newRow("plain form lower case") << QStringList { "8x6" } << true;
-    QTest::newRow("with suffix") << QStringList { "/8x600" } << true;
-    QTest::newRow("among others") << QStringList { "/a", "8X6=1" } << true;
-    QTest::newRow("absent") << QStringList { "/800x600" } << false;
+    QTest::newRow("slash form") << QStringList { u"/8X6"_s } << true;
+    QTest::newRow("plain form lower case") << QStringList { u"8x6"_s } << true;
+    QTest::newRow("with suffix") << QStringList { u"/8x600"_s } << true;
+    QTest::newRow("among others") << QStringList { u"/a"_s, u"8X6=1"_s } << true;
+    QTest::newRow("absent") << QStringList { u"/800x600"_s } << false;
     QTest::newRow("none") << QStringList {} << false;
 }
 
