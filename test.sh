@@ -4,6 +4,7 @@
 #   ./test.sh -R tst_name  passes further arguments to ctest (for example one test)
 #   ./test.sh --sanitize   the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 #                          in build-sanitize (further arguments go to ctest as above)
+#   ./test.sh --lint       clang-tidy (.clang-tidy) over the library, the program and the gallery
 #   ./test.sh --fuzz       builds the libFuzzer targets of tests/fuzz with clang in build-fuzz and runs
 #                          each for FUZZ_SECONDS (default 60) seconds on its seed corpus
 set -euo pipefail
@@ -13,12 +14,16 @@ mode=normal
 case "${1:-}" in
     --sanitize) mode=sanitize; shift ;;
     --fuzz) mode=fuzz; shift ;;
+    --lint) mode=lint; shift ;;
 esac
 
 scripts/install-deps
 
 if [ "$mode" = fuzz ]; then
     exec scripts/run-fuzz "$@"
+fi
+if [ "$mode" = lint ]; then
+    exec scripts/run-lint "$@"
 fi
 
 build=build

@@ -1,8 +1,8 @@
 // Cost of saving and loading a large settings section: 20,000 keys, as one update (erase + writes, one
 // commit) and as a load through single reads (the parsed file is kept while it is unchanged).
 
-#include "settings/Mev_ini.h"
 #include "platform/ProfileIni.h"
+#include "settings/Mev_ini.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

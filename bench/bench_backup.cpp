@@ -16,11 +16,11 @@
 #include "engine/BackupRun.h"
 #include "window/ds_Main.h"
 
-#include "platform/MemoLines.h"
-#include "settings/Mev_ini.h"
-#include "kol/kol.h"
 #include "controls/kox_DirectoryKeyComboBox.h"
 #include "controls/mevWizard.h"
+#include "kol/kol.h"
+#include "platform/MemoLines.h"
+#include "settings/Mev_ini.h"
 
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -36,8 +36,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -63,7 +63,7 @@ qint64 sizeOf(qint64 i)
 
 QString relativePathOf(qint64 i)
 {
-    static const char *const kExt[] = {"dat", "txt", "jpg", "doc"};
+    static const char *const kExt[] = { "dat", "txt", "jpg", "doc" };
     return QString::asprintf("d%02lld/s%02lld/f%06lld.%s", i / 1000, (i / 100) % 10, i, kExt[i % 4]);
 }
 
@@ -102,7 +102,7 @@ qint64 makeTree(const QString &root, qint64 files)
             std::fprintf(stderr, "cannot write %s\n", native.constData());
             std::exit(1);
         }
-        const struct timespec times[2] = {{1700000000 + i, 0}, {1700000000 + i, 0}};
+        const struct timespec times[2] = { { 1700000000 + i, 0 }, { 1700000000 + i, 0 } };
         ::futimens(fd, times);
         ::close(fd);
     }
@@ -129,7 +129,7 @@ QString loadAverage()
 
 void removeTree(const QString &path)
 {
-    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), path});
+    QProcess::execute(QStringLiteral("rm"), { QStringLiteral("-rf"), path });
 }
 
 double timedCpA(const QString &from, const QString &to)
@@ -137,7 +137,7 @@ double timedCpA(const QString &from, const QString &to)
     removeTree(to);
     QElapsedTimer t;
     t.start();
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from, to});
+    QProcess::execute(QStringLiteral("cp"), { QStringLiteral("-a"), from, to });
     return t.nsecsElapsed() / 1e9;
 }
 
@@ -146,7 +146,7 @@ double timedWindowless(const QString &tree, const QString &backup, int *copied)
 {
     QElapsedTimer t;
     t.start();
-    TBackupRun run({{}, {tree}, {}, {}}, backup + QLatin1Char('/'));
+    TBackupRun run({ {}, { tree }, {}, {} }, backup + QLatin1Char('/'));
     run.isCancelled = [] { return false; };
     qint64 steps = 0;
     run.onStep = [&] { ++steps; };
@@ -205,7 +205,7 @@ void saveJobThroughWindow(const QString &tree, const QString &backup)
 double timedWindowed(const QString &tree, const QString &backup, int *statusLines)
 {
     Tam_Main *w = openWindow();
-    if (w->me_Dir->Lines() != QStringList{tree} || w->ed_ZielDir->Key() != backup + QLatin1Char('/')
+    if (w->me_Dir->Lines() != QStringList { tree } || w->ed_ZielDir->Key() != backup + QLatin1Char('/')
         || w->Geaendert()) {
         std::fprintf(stderr, "the window did not load the saved job\n");
         std::exit(1);
@@ -238,8 +238,8 @@ double timedStatusLog(const QString &backup, const QString &tree, qint64 files)
         w->me_Status->AddLine(backup + QLatin1Char('/') + tree + QLatin1Char('/') + relativePathOf(i));
     const double s = t.nsecsElapsed() / 1e9;
     if (w->me_Status->document()->blockCount() != files + 1) {
-        std::fprintf(stderr, "the status log has %d lines instead of %lld\n", w->me_Status->document()->blockCount() - 1,
-                     files);
+        std::fprintf(stderr, "the status log has %d lines instead of %lld\n",
+            w->me_Status->document()->blockCount() - 1, files);
         std::exit(1);
     }
     w->me_Status->clear();
@@ -250,9 +250,10 @@ double timedStatusLog(const QString &backup, const QString &tree, qint64 files)
 // The window's fast append must give the same text as the library's: checked on the edge cases.
 void checkAppendSameAsLibrary()
 {
-    const QList<QString> starts = {QString(), QStringLiteral("a"), QStringLiteral("a\n"), QStringLiteral("a\n\n"),
-                                   QStringLiteral("a") + QChar(QChar::LineSeparator), QStringLiteral("\n")};
-    const QList<QStringList> adds = {{QStringLiteral("x")}, {QString()}, {QStringLiteral("x"), QStringLiteral("y")}};
+    const QList<QString> starts = { QString(), QStringLiteral("a"), QStringLiteral("a\n"),
+        QStringLiteral("a\n\n"), QStringLiteral("a") + QChar(QChar::LineSeparator), QStringLiteral("\n") };
+    const QList<QStringList> adds
+        = { { QStringLiteral("x") }, { QString() }, { QStringLiteral("x"), QStringLiteral("y") } };
     for (const QString &start : starts) {
         for (const QStringList &add : adds) {
             TMemo fast;
@@ -319,7 +320,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     const qint64 bytes = makeTree(tree, files);
     std::printf("tree: %s, %lld files, %.1f MB; warm cache (nothing dropped between runs)\n",
-                qPrintable(tree), files, bytes / 1e6);
+        qPrintable(tree), files, bytes / 1e6);
 
     // (b) first backup: window vs cp -a vs engine alone.
     saveJobThroughWindow(tree, backupWin);
@@ -339,10 +340,11 @@ int main(int argc, char **argv)
         int copied = 0;
         ::sync();
         firstBare.push_back(timedWindowless(tree, backupBare, &copied));
-        std::printf("  first backup rep %d: window %.2f s (%d status lines), cp -a %.2f s, engine alone %.2f s "
-                    "(%d copied)  [load %s]\n",
-                    r + 1, firstWin.back(), lines, firstCp.back(), firstBare.back(), copied,
-                    qPrintable(loadAverage()));
+        std::printf(
+            "  first backup rep %d: window %.2f s (%d status lines), cp -a %.2f s, engine alone %.2f s "
+            "(%d copied)  [load %s]\n",
+            r + 1, firstWin.back(), lines, firstCp.back(), firstBare.back(), copied,
+            qPrintable(loadAverage()));
         std::fflush(stdout);
     }
     removeTree(copyCp);
@@ -350,7 +352,8 @@ int main(int argc, char **argv)
 
     // (c) the status log filled one TMemo::AddLine call per line (the run itself appends in batches).
     const double memo = timedStatusLog(backupWin, tree, files);
-    std::printf("  status log, one AddLine per line: %lld lines in %.2f s  [load %s]\n", files, memo, qPrintable(loadAverage()));
+    std::printf("  status log, one AddLine per line: %lld lines in %.2f s  [load %s]\n", files, memo,
+        qPrintable(loadAverage()));
     std::fflush(stdout);
 
     if (firstReps == 0) {
@@ -358,7 +361,7 @@ int main(int argc, char **argv)
         removeTree(backupWin);
         const QString inside = backupWin + tree;
         QDir().mkpath(inside.left(inside.lastIndexOf(QLatin1Char('/'))));
-        QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), tree, inside});
+        QProcess::execute(QStringLiteral("cp"), { QStringLiteral("-a"), tree, inside });
     }
 
     // (a) unchanged run: window vs engine alone, on the backup the window made.
@@ -370,20 +373,22 @@ int main(int argc, char **argv)
         sameBare.push_back(timedWindowless(tree, backupWin, &copied));
         std::printf("  unchanged rep %d: window %.3f s (%d status lines), engine alone %.3f s (%d copied)  "
                     "[load %s]\n",
-                    r + 1, sameWin.back(), lines, sameBare.back(), copied, qPrintable(loadAverage()));
+            r + 1, sameWin.back(), lines, sameBare.back(), copied, qPrintable(loadAverage()));
         std::fflush(stdout);
     }
 
     const double uw = median(sameWin), ub = median(sameBare);
     std::printf("\nmedians (%lld files, %.0f MB, load %s, messages shown %d):\n", files, bytes / 1e6,
-                qPrintable(loadAverage()), messages);
-    std::printf("  (a) unchanged run   window %.3f s   no window %.3f s   ratio %.2fx  (target <= 1.5x: %s)\n",
-                uw, ub, uw / ub, uw / ub <= 1.5 ? "met" : "NOT met");
+        qPrintable(loadAverage()), messages);
+    std::printf(
+        "  (a) unchanged run   window %.3f s   no window %.3f s   ratio %.2fx  (target <= 1.5x: %s)\n", uw,
+        ub, uw / ub, uw / ub <= 1.5 ? "met" : "NOT met");
     if (firstReps > 0) {
-    const double fw = median(firstWin), fc = median(firstCp), fb = median(firstBare);
-    std::printf("  (b) first backup    window %.2f s   cp -a %.2f s   ratio %.2fx  (target <= 1.3x: %s)\n", fw, fc,
-                fw / fc, fw / fc <= 1.3 ? "met" : "NOT met");
-    std::printf("      first backup    no window %.2f s   ratio to cp -a %.2fx\n", fb, fb / fc);
+        const double fw = median(firstWin), fc = median(firstCp), fb = median(firstBare);
+        std::printf(
+            "  (b) first backup    window %.2f s   cp -a %.2f s   ratio %.2fx  (target <= 1.3x: %s)\n", fw,
+            fc, fw / fc, fw / fc <= 1.3 ? "met" : "NOT met");
+        std::printf("      first backup    no window %.2f s   ratio to cp -a %.2fx\n", fb, fb / fc);
     }
 
     removeTree(backupWin);

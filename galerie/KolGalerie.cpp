@@ -1,7 +1,5 @@
 #include "galerie/KolGalerie.h"
 
-#include "data/kol_DBGrid.h"
-#include "data/kol_DataSet.h"
 #include "controls/kox_BrowserPanel.h"
 #include "controls/kox_ColorButton.h"
 #include "controls/kox_DatumButton.h"
@@ -11,11 +9,13 @@
 #include "controls/kox_KeyComboBox.h"
 #include "controls/kox_Memo.h"
 #include "controls/kox_Navigator.h"
-#include "settings/kox_Parameter.h"
-#include "progress/kox_Tacho.h"
-#include "sys/kox_sys.h"
 #include "controls/mevButtonEdit.h"
 #include "controls/mevWizard.h"
+#include "data/kol_DBGrid.h"
+#include "data/kol_DataSet.h"
+#include "progress/kox_Tacho.h"
+#include "settings/kox_Parameter.h"
+#include "sys/kox_sys.h"
 
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
@@ -75,26 +75,53 @@ template <class W> W *tagged(W *widget, const QString &name)
 }
 
 const QStringList kStaedte = {
-    QStringLiteral("Aachen"),    QStringLiteral("Augsburg"),  QStringLiteral("Berlin"),
-    QStringLiteral("Bielefeld"), QStringLiteral("Bochum"),    QStringLiteral("Bonn"),
-    QStringLiteral("Bremen"),    QStringLiteral("Darmstadt"), QStringLiteral("Dortmund"),
-    QStringLiteral("Dresden"),   QStringLiteral("Duisburg"),  QStringLiteral("Düsseldorf"),
-    QStringLiteral("Erfurt"),    QStringLiteral("Essen"),     QStringLiteral("Frankfurt"),
-    QStringLiteral("Freiburg"),  QStringLiteral("Hamburg"),   QStringLiteral("Hannover"),
-    QStringLiteral("Kiel"),      QStringLiteral("Köln"),      QStringLiteral("Leipzig"),
-    QStringLiteral("Mainz"),     QStringLiteral("München"),   QStringLiteral("Münster"),
-    QStringLiteral("Nürnberg"),  QStringLiteral("Potsdam"),   QStringLiteral("Stuttgart"),
+    QStringLiteral("Aachen"),
+    QStringLiteral("Augsburg"),
+    QStringLiteral("Berlin"),
+    QStringLiteral("Bielefeld"),
+    QStringLiteral("Bochum"),
+    QStringLiteral("Bonn"),
+    QStringLiteral("Bremen"),
+    QStringLiteral("Darmstadt"),
+    QStringLiteral("Dortmund"),
+    QStringLiteral("Dresden"),
+    QStringLiteral("Duisburg"),
+    QStringLiteral("Düsseldorf"),
+    QStringLiteral("Erfurt"),
+    QStringLiteral("Essen"),
+    QStringLiteral("Frankfurt"),
+    QStringLiteral("Freiburg"),
+    QStringLiteral("Hamburg"),
+    QStringLiteral("Hannover"),
+    QStringLiteral("Kiel"),
+    QStringLiteral("Köln"),
+    QStringLiteral("Leipzig"),
+    QStringLiteral("Mainz"),
+    QStringLiteral("München"),
+    QStringLiteral("Münster"),
+    QStringLiteral("Nürnberg"),
+    QStringLiteral("Potsdam"),
+    QStringLiteral("Stuttgart"),
 };
 
 const QStringList kWarengruppen = {
-    QStringLiteral("Schrauben"), QStringLiteral("Dübel"),    QStringLiteral("Werkzeug"),
-    QStringLiteral("Farben"),    QStringLiteral("Leuchten"),
+    QStringLiteral("Schrauben"),
+    QStringLiteral("Dübel"),
+    QStringLiteral("Werkzeug"),
+    QStringLiteral("Farben"),
+    QStringLiteral("Leuchten"),
 };
 
 const QStringList kArtikel = {
-    QStringLiteral("Senkkopf"),  QStringLiteral("Linsenkopf"), QStringLiteral("Flachkopf"),
-    QStringLiteral("Rundkopf"),  QStringLiteral("Zylinder"),   QStringLiteral("Sechskant"),
-    QStringLiteral("Torx"),      QStringLiteral("Kreuz"),      QStringLiteral("Schlitz"),
+    QStringLiteral("Senkkopf"),
+    QStringLiteral("Linsenkopf"),
+    QStringLiteral("Flachkopf"),
+    QStringLiteral("Rundkopf"),
+    QStringLiteral("Zylinder"),
+    QStringLiteral("Sechskant"),
+    QStringLiteral("Torx"),
+    QStringLiteral("Kreuz"),
+    QStringLiteral("Schlitz"),
     QStringLiteral("Innensechs"),
 };
 
@@ -187,7 +214,7 @@ QWidget *TKolGalerie::BuildAssistent()
     l1->addRow(label(QStringLiteral("Name:"), wz_1), ed_Name);
     l1->addRow(hinweis(QStringLiteral("„Weiter >“ springt über die zweite Seite hinweg: sie ist zur Laufzeit "
                                       "ausgeblendet."),
-                       wz_1));
+        wz_1));
 
     auto *l2 = new QVBoxLayout(wz_2);
     l2->addWidget(label(QStringLiteral("Seite 2: zur Laufzeit ausgeblendet"), wz_2));
@@ -195,8 +222,8 @@ QWidget *TKolGalerie::BuildAssistent()
 
     auto *l3 = new QVBoxLayout(wz_3);
     l3->addWidget(label(QStringLiteral("Seite 3: Abschluss"), wz_3));
-    auto *bestaetigt = tagged(new QCheckBox(QStringLiteral("Angaben sind vollständig"), wz_3),
-                              QStringLiteral("cx_Bestaetigt"));
+    auto *bestaetigt = tagged(
+        new QCheckBox(QStringLiteral("Angaben sind vollständig"), wz_3), QStringLiteral("cx_Bestaetigt"));
     l3->addWidget(bestaetigt);
     la_Assistent = label(QString(), wz_3, QStringLiteral("la_Assistent"));
     l3->addWidget(la_Assistent);
@@ -214,7 +241,7 @@ QWidget *TKolGalerie::BuildAuswahllisten()
     kcb_Reihum = tagged(new kol::TkolKeyComboBox(page), QStringLiteral("kcb_Reihum"));
     kcb_Reihum->SetWraparound(true);
     kcb_Schrittweise->SetErsterEintrag(QStringLiteral("[nicht zugeordnet]"));
-    for (kol::TkolKeyComboBox *box : {kcb_Schrittweise, kcb_Reihum}) {
+    for (kol::TkolKeyComboBox *box : { kcb_Schrittweise, kcb_Reihum }) {
         for (int i = 0; i < kStaedte.size(); ++i)
             box->AddKeyInt(i + 1, kStaedte.at(i));
         box->SetOnChange([this](QObject *) { UpdateSchluessel(); });
@@ -225,14 +252,14 @@ QWidget *TKolGalerie::BuildAuswahllisten()
     layout->addWidget(kcb_Schrittweise, 0, 1);
     layout->addWidget(hinweis(QStringLiteral("Jeder getippte Buchstabe verlängert den Suchtext: „MÜ“ findet "
                                              "München, „MÜN“ bleibt dort, „MÜNS“ findet Münster."),
-                              page),
-                      1, 1);
+                          page),
+        1, 1);
     layout->addWidget(label(QStringLiteral("Suche reihum nach Anfangsbuchstaben:"), page), 2, 0);
     layout->addWidget(kcb_Reihum, 2, 1);
     layout->addWidget(hinweis(QStringLiteral("Derselbe Buchstabe noch einmal springt zum nächsten Eintrag "
                                              "mit diesem Anfang: B, B, B ergibt Berlin, Bielefeld, Bochum."),
-                              page),
-                      3, 1);
+                          page),
+        3, 1);
     la_Schluessel = label(QString(), page, QStringLiteral("la_Schluessel"));
     layout->addWidget(label(QStringLiteral("Gewählte Schlüssel:"), page), 4, 0);
     layout->addWidget(la_Schluessel, 4, 1);
@@ -283,7 +310,7 @@ QWidget *TKolGalerie::BuildDateien()
                                           "bekannten Ordner mit seiner Umgebungsvariablen, etwa "
                                           "%APPDATA%\\Programm\\x.ini, damit er auch für andere Benutzer "
                                           "gilt."),
-                           page));
+        page));
     return page;
 }
 
@@ -316,8 +343,8 @@ QWidget *TKolGalerie::BuildZeitraum()
     layout->addWidget(hinweis(QStringLiteral("„<“ und „>“ verschieben den Zeitraum, der mittlere Knopf führt "
                                              "zurück zu heute. Ein Rechtsklick auf den Knopf oder „Zeitraum "
                                              "wechseln...“ öffnet das Menü der Zeiträume."),
-                              page),
-                      2, 0, 1, 3);
+                          page),
+        2, 0, 1, 3);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(3, 1);
     return page;
@@ -355,9 +382,10 @@ void TKolGalerie::ProtokollFuellen()
     me_Protokoll->SetPrintTabsX(QStringLiteral("24;12;16;"), QStringLiteral("L;R;R;"));
     me_Protokoll->PrintlnX(QStringLiteral("Warengruppe;Artikel;Wert in EUR;"));
     me_Protokoll->Strich();
-    const double werte[] = {1234.5, 845.0, 12999.99, 310.25, 4420.0};
+    const double werte[] = { 1234.5, 845.0, 12999.99, 310.25, 4420.0 };
     for (int i = 0; i < kWarengruppen.size(); ++i)
-        me_Protokoll->PrintlnX(kWarengruppen.at(i) + QLatin1Char(';') + QString::number(10 * (i + 1)), werte[i]);
+        me_Protokoll->PrintlnX(
+            kWarengruppen.at(i) + QLatin1Char(';') + QString::number(10 * (i + 1)), werte[i]);
     me_Protokoll->DStrich();
     me_Protokoll->Println(QStringLiteral(
         "Der Bestand wurde am Stichtag gezählt. Abweichungen gegenüber dem Vorjahr gehen vor allem auf die "
@@ -415,16 +443,16 @@ QWidget *TKolGalerie::BuildFarbeUndGruppen()
     ziel->setObjectName(QStringLiteral("gb_Ziel"));
     auto *zielLayout = new QVBoxLayout(ziel);
     zielLayout->addWidget(tagged(new QRadioButton(QStringLiteral("Auf die externe Festplatte"), ziel),
-                                 QStringLiteral("rb_Festplatte")));
-    zielLayout->addWidget(tagged(new QRadioButton(QStringLiteral("In den Netzwerkordner"), ziel),
-                                 QStringLiteral("rb_Netzwerk")));
+        QStringLiteral("rb_Festplatte")));
+    zielLayout->addWidget(tagged(
+        new QRadioButton(QStringLiteral("In den Netzwerkordner"), ziel), QStringLiteral("rb_Netzwerk")));
     ziel->findChild<QRadioButton *>(QStringLiteral("rb_Festplatte"))->setChecked(true);
     outer->addWidget(ziel);
 
     layout->addWidget(gb_Optionen);
     layout->addWidget(hinweis(QStringLiteral("Ohne Haken im Rahmentitel sind alle Felder im Rahmen gesperrt, "
                                              "auch die der inneren Rahmen."),
-                              page));
+        page));
     layout->addStretch(1);
     return page;
 }
@@ -502,7 +530,7 @@ QWidget *TKolGalerie::BuildDaten()
     layout->addWidget(bp_Artikel, 1);
     layout->addWidget(hinweis(QStringLiteral("Zeilen mit weniger als 10 Stück sind rot, ab 80 Stück grün "
                                              "hinterlegt."),
-                              page));
+        page));
     return page;
 }
 
@@ -543,11 +571,11 @@ void TKolGalerie::OpenDemoDaten()
         const char *title;
         int width;
     } spalten[] = {
-        {"id", "Nr.", 40},
-        {"bezeichnung", "Bezeichnung", 200},
-        {"warengruppe", "Warengruppe", 140},
-        {"bestand", "Bestand", 80},
-        {"preis_cent", "Preis (Cent)", 100},
+        { "id", "Nr.", 40 },
+        { "bezeichnung", "Bezeichnung", 200 },
+        { "warengruppe", "Warengruppe", 140 },
+        { "bestand", "Bestand", 80 },
+        { "preis_cent", "Preis (Cent)", 100 },
     };
     for (const auto &spalte : spalten) {
         if (kol::TColumn *column = bp_Artikel->kolGetGridColumn(QString::fromLatin1(spalte.field))) {
@@ -576,13 +604,15 @@ QWidget *TKolGalerie::BuildFortschritt()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(hinweis(QStringLiteral("Der Knopf öffnet das Fortschrittsfenster und zählt 2.000 Schritte; "
-                                             "„Abbruch“ fragt nach und hält an."),
-                              page));
+    layout->addWidget(
+        hinweis(QStringLiteral("Der Knopf öffnet das Fortschrittsfenster und zählt 2.000 Schritte; "
+                               "„Abbruch“ fragt nach und hält an."),
+            page));
     auto *zeile = new QHBoxLayout;
     bt_Fortschritt = new QPushButton(QStringLiteral("Fortschritt zeigen"), page);
     bt_Fortschritt->setObjectName(QStringLiteral("bt_Fortschritt"));
-    connect(bt_Fortschritt, &QPushButton::clicked, this, [this] { kol::Guarded([this] { FortschrittZeigen(); }); });
+    connect(bt_Fortschritt, &QPushButton::clicked, this,
+        [this] { kol::Guarded([this] { FortschrittZeigen(); }); });
     zeile->addWidget(bt_Fortschritt);
     zeile->addStretch(1);
     layout->addLayout(zeile);
@@ -610,12 +640,9 @@ int TKolGalerie::FortschrittZeigen()
     }
     const bool abgebrochen = tacho->Cancel();
     tacho->Stop(false);
-    la_Fortschritt->setText(abgebrochen ? QStringLiteral("Abgebrochen nach %1 von %2 Schritten.")
-                                              .arg(schritte)
-                                              .arg(kFortschrittSchritte)
-                                        : QStringLiteral("%1 von %2 Schritten gezählt.")
-                                              .arg(schritte)
-                                              .arg(kFortschrittSchritte));
+    la_Fortschritt->setText(abgebrochen
+            ? QStringLiteral("Abgebrochen nach %1 von %2 Schritten.").arg(schritte).arg(kFortschrittSchritte)
+            : QStringLiteral("%1 von %2 Schritten gezählt.").arg(schritte).arg(kFortschrittSchritte));
     return schritte;
 }
 

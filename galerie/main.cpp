@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     // Qt's own buttons (Ja/Nein, OK, Abbrechen) in German.
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
     kol::InitializeLibrary();

@@ -1,10 +1,10 @@
 #include "cli/BackupCommandLine.h"
 
 #include "engine/BackupRun.h"
-#include "settings/Mev_ini.h"
 #include "platform/ProfileIni.h"
-#include "text/kox_str.h"
+#include "settings/Mev_ini.h"
 #include "sys/kox_sys.h"
+#include "text/kox_str.h"
 
 #include "platform/DateTime.h"
 #include "platform/Dialogs.h"
@@ -233,25 +233,31 @@ int RunBackupCommandLine(const QStringList &arguments)
         return 0;
     }
 
-    const QString settingsFile = options.settingsFile.isEmpty() ? kol::SharedIniFileName() : options.settingsFile;
+    const QString settingsFile
+        = options.settingsFile.isEmpty() ? kol::SharedIniFileName() : options.settingsFile;
     if (!QFileInfo(settingsFile).isFile()) {
         writeTo(stderr, QStringLiteral("Die Einstellungsdatei %1 wurde nicht gefunden.\n").arg(settingsFile));
         return 2;
     }
     const kol::ProfileIni ini(settingsFile);
-    TBackupRun::Lists lists{readList(ini, QStringLiteral("me_Einzel")), readList(ini, QStringLiteral("me_Dir")),
-                            readList(ini, QStringLiteral("me_Ext")), readList(ini, QStringLiteral("me_Blacklist"))};
-    const QString zielDir = kol::IncludeBackslash(ini.ReadString(kSection, QStringLiteral("ed_ZielDir"), QString()));
+    TBackupRun::Lists lists { readList(ini, QStringLiteral("me_Einzel")),
+        readList(ini, QStringLiteral("me_Dir")), readList(ini, QStringLiteral("me_Ext")),
+        readList(ini, QStringLiteral("me_Blacklist")) };
+    const QString zielDir
+        = kol::IncludeBackslash(ini.ReadString(kSection, QStringLiteral("ed_ZielDir"), QString()));
 
     // The backup folder is checked as before leaving the first page of the window.
     if (!kol::DirExists(zielDir)) {
-        writeTo(stderr, terminalText(QStringLiteral("Das Verzeichnis\r") + zielDir + QStringLiteral("\rwurde nicht gefunden."))
-                            + QLatin1Char('\n'));
+        writeTo(stderr,
+            terminalText(
+                QStringLiteral("Das Verzeichnis\r") + zielDir + QStringLiteral("\rwurde nicht gefunden."))
+                + QLatin1Char('\n'));
         return 2;
     }
     if (!options.preview && !kol::CheckTargetDirectory(zielDir, false)) {
-        writeTo(stderr, terminalText(QStringLiteral("Sie haben keine Schreibrechte für das Verzeichnis\r") + zielDir)
-                            + QLatin1Char('\n'));
+        writeTo(stderr,
+            terminalText(QStringLiteral("Sie haben keine Schreibrechte für das Verzeichnis\r") + zielDir)
+                + QLatin1Char('\n'));
         return 2;
     }
 
@@ -259,8 +265,9 @@ int RunBackupCommandLine(const QStringList &arguments)
     if (!options.protocolFile.isEmpty()) {
         protocol.setFileName(options.protocolFile);
         if (!protocol.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-            writeTo(stderr, QStringLiteral("Das Protokoll %1 kann nicht geschrieben werden: %2\n")
-                                .arg(options.protocolFile, protocol.errorString()));
+            writeTo(stderr,
+                QStringLiteral("Das Protokoll %1 kann nicht geschrieben werden: %2\n")
+                    .arg(options.protocolFile, protocol.errorString()));
             return 2;
         }
     }
@@ -297,12 +304,12 @@ int RunBackupCommandLine(const QStringList &arguments)
     {
         kol::MessageHandler old;
         ~RestoreMessages() { kol::SetMessageHandler(std::move(old)); }
-    } restoreMessages{kol::SetMessageHandler([&](const kol::MessageRequest &request) {
+    } restoreMessages { kol::SetMessageHandler([&](const kol::MessageRequest &request) {
         progress.Clear();
         writeTo(stderr, terminalText(request.text) + QLatin1Char('\n'));
         messageShown = true;
         return request.defaultResult;
-    })};
+    }) };
 
     int n = 0;
     try {
@@ -314,7 +321,9 @@ int RunBackupCommandLine(const QStringList &arguments)
         progress.Clear();
         writeTo(stderr, terminalText(e.Message()) + QLatin1Char('\n'));
         if (protocol.isOpen())
-            protocol.write((terminalText(e.Message()) + QStringLiteral("\nEnde ") + stamp() + QLatin1Char('\n')).toUtf8());
+            protocol.write(
+                (terminalText(e.Message()) + QStringLiteral("\nEnde ") + stamp() + QLatin1Char('\n'))
+                    .toUtf8());
         return 2;
     }
     progress.Clear();

@@ -1,7 +1,7 @@
 #include "engine/BackupRun.h"
 
-#include "text/kox_str.h"
 #include "sys/kox_sys.h"
+#include "text/kox_str.h"
 
 #include <QFileInfo>
 
@@ -140,8 +140,8 @@ int TBackupRun::SichernListen()
 
 QStringList TBackupRun::ClosingLines(int count)
 {
-    return {kol::RepeatChar(QLatin1Char('-'), 80),
-            kol::CountWithNoun(count, QStringLiteral("Datei wurde"), QStringLiteral("Dateien wurden"))
-                + QStringLiteral(" gesichert."),
-            kol::RepeatChar(QLatin1Char('='), 80)};
+    return { kol::RepeatChar(QLatin1Char('-'), 80),
+        kol::CountWithNoun(count, QStringLiteral("Datei wurde"), QStringLiteral("Dateien wurden"))
+            + QStringLiteral(" gesichert."),
+        kol::RepeatChar(QLatin1Char('='), 80) };
 }

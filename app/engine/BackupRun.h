@@ -14,9 +14,9 @@ class TBackupRun
 public:
     struct Lists
     {
-        QStringList einzel;    // single files, used exactly as typed
-        QStringList dirs;      // folders
-        QStringList ext;       // extensions that are not backed up (".tmp")
+        QStringList einzel; // single files, used exactly as typed
+        QStringList dirs; // folders
+        QStringList ext; // extensions that are not backed up (".tmp")
         QStringList blacklist; // fragments: a target path holding one is not backed up
     };
 

@@ -1,14 +1,14 @@
 #include "window/ds_Main.h"
 
+#include "controls/kox_DirectoryKeyComboBox.h"
+#include "controls/mevWizard.h"
 #include "engine/BackupRun.h"
 #include "platform/MemoLines.h"
-#include "controls/kox_DirectoryKeyComboBox.h"
-#include "settings/kox_Parameter.h"
 #include "progress/kox_Tacho.h"
-#include "text/kox_str.h"
+#include "settings/kox_Parameter.h"
 #include "sys/kox_sys.h"
 #include "sys/mevBox.h"
-#include "controls/mevWizard.h"
+#include "text/kox_str.h"
 
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
@@ -86,7 +86,7 @@ QStringList TMemo::Lines() const
 
 void TMemo::AddLine(const QString &line)
 {
-    AddLines(QStringList{line});
+    AddLines(QStringList { line });
 }
 
 void TMemo::AddLines(const QStringList &lines)
@@ -193,8 +193,7 @@ void TMemo::dropEvent(QDropEvent *e)
 
 TFolderButtonBar::TFolderButtonBar(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 QToolButton *TFolderButtonBar::AddButton(QAction *action, const QString &name, bool rowEnd)
 {
@@ -308,24 +307,25 @@ void Tam_Main::BuildActions()
         auto *a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
         if (folder) {
-            connect(a, &QAction::triggered, this, [this, folder] {
-                kol::Guarded([&] { ExplorerStarten(folder()); });
-            });
+            connect(a, &QAction::triggered, this,
+                [this, folder] { kol::Guarded([&] { ExplorerStarten(folder()); }); });
         }
         return a;
     };
-    ax_EigeneDateien = action("ax_EigeneDateien", QStringLiteral("Eigene Dokumente"), kol::MyDocumentsDirectory);
+    ax_EigeneDateien
+        = action("ax_EigeneDateien", QStringLiteral("Eigene Dokumente"), kol::MyDocumentsDirectory);
     ax_EigeneBilder = action("ax_EigeneBilder", QStringLiteral("Eigene Bilder"), kol::MyPicturesDirectory);
     ax_EigeneMusik = action("ax_EigeneMusik", QStringLiteral("Eigene Musik"), kol::MyMusicDirectory);
     ax_EigeneVideos = action("ax_EigeneVideos", QStringLiteral("Eigene Videos"), kol::MyVideosDirectory);
-    ax_Anwendungsdaten = action("ax_Anwendungsdaten", QStringLiteral("Anwendungsdaten"), kol::AppDataDirectory);
+    ax_Anwendungsdaten
+        = action("ax_Anwendungsdaten", QStringLiteral("Anwendungsdaten"), kol::AppDataDirectory);
     ax_VirtualStore = action("ax_VirtualStore", QStringLiteral("Virtual Store"), kol::VirtualStoreDirectory);
     ax_TempDir = action("ax_TempDir", QStringLiteral("Temporäre Dateien"), kol::TempDirectory);
     ax_AlleLaufwerke = action("ax_AlleLaufwerke", QStringLiteral("Alle Laufwerke"), {});
     connect(ax_AlleLaufwerke, &QAction::triggered, this, [] {
         kol::Guarded([] {
             kol::kolDateiStarten(kol::WindowsDirectory() + QStringLiteral("EXPLORER.EXE"),
-                                 QStringLiteral("/n, /e, /select, c:\\"), QString(), true);
+                QStringLiteral("/n, /e, /select, c:\\"), QString(), true);
         });
     });
     ax_Standardwerte = action("ax_Standardwerte", QStringLiteral("Standardwerte"), {});
@@ -349,14 +349,14 @@ void Tam_Main::BuildPage1()
     gb_Ziel->installEventFilter(this);
     page->addWidget(gb_Ziel);
 
-    gb_WichtigeVerzeichnisse = groupBox(wz_1, QStringLiteral("gb_WichtigeVerzeichnisse"),
-                                        QStringLiteral("Wichtige Verzeichnisse"));
+    gb_WichtigeVerzeichnisse = groupBox(
+        wz_1, QStringLiteral("gb_WichtigeVerzeichnisse"), QStringLiteral("Wichtige Verzeichnisse"));
     gb_WichtigeVerzeichnisse->setFixedHeight(64);
     tb_WichtigeDateien = new TFolderButtonBar(gb_WichtigeVerzeichnisse);
     tb_WichtigeDateien->setObjectName(QStringLiteral("tb_WichtigeDateien"));
     tb_WichtigeDateien->move(2, 15);
-    const QList<QAction *> actions = {ax_EigeneDateien, ax_EigeneBilder, ax_EigeneMusik,   ax_EigeneVideos,
-                                      ax_Anwendungsdaten, ax_VirtualStore, ax_TempDir, ax_AlleLaufwerke};
+    const QList<QAction *> actions = { ax_EigeneDateien, ax_EigeneBilder, ax_EigeneMusik, ax_EigeneVideos,
+        ax_Anwendungsdaten, ax_VirtualStore, ax_TempDir, ax_AlleLaufwerke };
     for (int i = 0; i < actions.size(); ++i)
         tb_WichtigeDateien->AddButton(actions.at(i), QStringLiteral("ToolButton%1").arg(i + 1), i == 3);
     gb_WichtigeVerzeichnisse->installEventFilter(this);
@@ -367,23 +367,24 @@ void Tam_Main::BuildPage1()
     sp_Listen->setHandleWidth(3);
     sp_Listen->setChildrenCollapsible(false);
     gb_Ext = groupBox(sp_Listen, QStringLiteral("gb_Ext"),
-                      QStringLiteral("Dateierweiterungen, die nicht gesichert werden sollen"));
+        QStringLiteral("Dateierweiterungen, die nicht gesichert werden sollen"));
     me_Ext = listMemo(gb_Ext, QStringLiteral("me_Ext"));
-    gb_Dir = groupBox(sp_Listen, QStringLiteral("gb_Dir"), QStringLiteral("Verzeichnisse, die gesichert werden sollen"));
+    gb_Dir = groupBox(
+        sp_Listen, QStringLiteral("gb_Dir"), QStringLiteral("Verzeichnisse, die gesichert werden sollen"));
     me_Dir = listMemo(gb_Dir, QStringLiteral("me_Dir"));
-    gb_Einzel = groupBox(sp_Listen, QStringLiteral("gb_Einzel"),
-                         QStringLiteral("Einzeldateien, die Gesichert werden sollen"));
+    gb_Einzel = groupBox(
+        sp_Listen, QStringLiteral("gb_Einzel"), QStringLiteral("Einzeldateien, die Gesichert werden sollen"));
     me_Einzel = listMemo(gb_Einzel, QStringLiteral("me_Einzel"));
     gb_Blacklist = groupBox(sp_Listen, QStringLiteral("gb_Blacklist"),
-                            QStringLiteral("Dateien und Pfade die folgende Zeichenkette enthalten werden nicht mit "
-                                           "gesichert"));
+        QStringLiteral("Dateien und Pfade die folgende Zeichenkette enthalten werden nicht mit "
+                       "gesichert"));
     me_Blacklist = listMemo(gb_Blacklist, QStringLiteral("me_Blacklist"));
     // From top to bottom: single files, folders, extensions, fragments.
-    for (QGroupBox *box : {gb_Einzel, gb_Dir, gb_Ext, gb_Blacklist})
+    for (QGroupBox *box : { gb_Einzel, gb_Dir, gb_Ext, gb_Blacklist })
         sp_Listen->addWidget(box);
     // The settings walk follows the children's order (their stacking order, which does not matter for
     // boxes side by side): extensions, folders, single files, fragments.
-    for (QGroupBox *box : {gb_Ext, gb_Dir, gb_Einzel, gb_Blacklist})
+    for (QGroupBox *box : { gb_Ext, gb_Dir, gb_Einzel, gb_Blacklist })
         box->raise();
     for (int i = 0; i < 3; ++i)
         sp_Listen->handle(i + 1)->setObjectName(QStringLiteral("Splitter%1").arg(i + 1));
@@ -391,10 +392,10 @@ void Tam_Main::BuildPage1()
     sp_Listen->setStretchFactor(1, 0);
     sp_Listen->setStretchFactor(2, 0);
     sp_Listen->setStretchFactor(3, 1);
-    sp_Listen->setSizes({120, 120, 120, 200});
+    sp_Listen->setSizes({ 120, 120, 120, 200 });
     page->addWidget(sp_Listen, 1);
 
-    for (TMemo *memo : {me_Einzel, me_Dir, me_Ext, me_Blacklist})
+    for (TMemo *memo : { me_Einzel, me_Dir, me_Ext, me_Blacklist })
         kol::SetTag(memo, kSettingsTag);
     connect(me_Einzel, &QPlainTextEdit::textChanged, this, [this] { SetGeaendert(true); });
     connect(me_Dir, &QPlainTextEdit::textChanged, this, [this] { SetGeaendert(true); });
@@ -428,14 +429,14 @@ bool Tam_Main::eventFilter(QObject *watched, QEvent *e)
 void Tam_Main::MevFormAfterCreate()
 {
     setWindowTitle(kol::FileNameOnly(kol::ApplicationFilePath()) + QStringLiteral(" ") + kVersionText
-                   + QStringLiteral(" auf ") + kol::LocalComputerName());
+        + QStringLiteral(" auf ") + kol::LocalComputerName());
     me_Einzel->DragAcceptFiles(true);
     me_Dir->DragAcceptFiles(true);
     me_Ext->DragAcceptFiles(true);
     me_Einzel->FkolTag = 1;
     me_Dir->FkolTag = 2;
     me_Ext->FkolTag = 3;
-    for (TMemo *memo : {me_Einzel, me_Dir, me_Ext})
+    for (TMemo *memo : { me_Einzel, me_Dir, me_Ext })
         memo->setAcceptDrops(true);
     PAR->Laden();
 }
@@ -529,8 +530,8 @@ void Tam_Main::Sichern()
     });
     try {
         // The lists do not change during the run: the window takes no input while it goes on.
-        TBackupRun run({me_Einzel->Lines(), me_Dir->Lines(), me_Ext->Lines(), me_Blacklist->Lines()},
-                       ed_ZielDir->Key());
+        TBackupRun run({ me_Einzel->Lines(), me_Dir->Lines(), me_Ext->Lines(), me_Blacklist->Lines() },
+            ed_ZielDir->Key());
         run.isCancelled = [this] { return tacho->Cancel(); };
         run.onStep = [&] {
             if (sinceFlush.elapsed() >= kFlushIntervalMs)

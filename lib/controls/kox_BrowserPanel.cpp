@@ -1,11 +1,11 @@
 #include "controls/kox_BrowserPanel.h"
 
+#include "controls/kox_ColorButton.h"
+#include "controls/kox_GridLayout.h"
+#include "data/kol_DBGrid.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "settings/Mev_ini.h"
-#include "data/kol_DBGrid.h"
-#include "controls/kox_ColorButton.h"
-#include "controls/kox_GridLayout.h"
 #include "settings/kox_Parameter.h"
 
 #include <QAction>

@@ -6,8 +6,8 @@
 // inserts, edits and deletes; it refreshes the data set afterwards, enables its buttons by the data set's
 // state, and switches the grid between selection and in-place editing by a mode.
 
-#include "data/kol_DBGrid.h"
 #include "controls/kox_Navigator.h"
+#include "data/kol_DBGrid.h"
 
 #include <QColor>
 #include <QFrame>
@@ -53,190 +53,73 @@ public:
     ~TkolBrowserPanel() override;
 
     // ---- Child objects
-    QFrame *PanelTop() const
-    {
-        return paTop;
-    }
-    QFrame *PanelButton() const
-    {
-        return paButton;
-    }
-    QFrame *PanelButtonRight() const
-    {
-        return paButtonR;
-    }
-    QLabel *LabelTop() const
-    {
-        return laCaption;
-    }
-    QMenu *Popup() const
-    {
-        return fPU;
-    }
-    TDBGrid *Grid() const
-    {
-        return FGrid;
-    }
-    TkolNavigator *Navigator() const
-    {
-        return FNavigator;
-    }
-    QToolButton *ButtonNew() const
-    {
-        return btnNew;
-    }
-    QToolButton *ButtonEdit() const
-    {
-        return btnEdit;
-    }
-    QToolButton *ButtonDel() const
-    {
-        return btnDel;
-    }
-    QToolButton *ButtonOK() const
-    {
-        return btnOK;
-    }
-    QToolButton *ButtonCancel() const
-    {
-        return btnCancel;
-    }
+    QFrame *PanelTop() const { return paTop; }
+    QFrame *PanelButton() const { return paButton; }
+    QFrame *PanelButtonRight() const { return paButtonR; }
+    QLabel *LabelTop() const { return laCaption; }
+    QMenu *Popup() const { return fPU; }
+    TDBGrid *Grid() const { return FGrid; }
+    TkolNavigator *Navigator() const { return FNavigator; }
+    QToolButton *ButtonNew() const { return btnNew; }
+    QToolButton *ButtonEdit() const { return btnEdit; }
+    QToolButton *ButtonDel() const { return btnDel; }
+    QToolButton *ButtonOK() const { return btnOK; }
+    QToolButton *ButtonCancel() const { return btnCancel; }
     // The built-in menu entries; null after PUClear.
-    QAction *MenuNew() const
-    {
-        return fpuNew;
-    }
-    QAction *MenuDel() const
-    {
-        return fpuDel;
-    }
-    QAction *MenuEdit() const
-    {
-        return fpuEdit;
-    }
-    QAction *MenuAnzeige() const
-    {
-        return fpuAnzeige;
-    }
+    QAction *MenuNew() const { return fpuNew; }
+    QAction *MenuDel() const { return fpuDel; }
+    QAction *MenuEdit() const { return fpuEdit; }
+    QAction *MenuAnzeige() const { return fpuAnzeige; }
 
     // ---- Properties
-    TkolBrowserPanelModus BrowserPanelModus() const
-    {
-        return FBrowserPanelModus;
-    }
+    TkolBrowserPanelModus BrowserPanelModus() const { return FBrowserPanelModus; }
     void SetBrowserPanelModus(TkolBrowserPanelModus value);
-    Qt::Alignment ButtonAlignment() const
-    {
-        return FButtonAlignment;
-    }
-    void SetButtonAlignment(Qt::Alignment value)
-    {
-        FButtonAlignment = value;
-    }
+    Qt::Alignment ButtonAlignment() const { return FButtonAlignment; }
+    void SetButtonAlignment(Qt::Alignment value) { FButtonAlignment = value; }
     QString Caption() const;
     void SetCaption(const QString &value);
-    QString PanelTopCaption() const
-    {
-        return Caption();
-    }
-    void SetPanelTopCaption(const QString &value)
-    {
-        SetCaption(value);
-    }
+    QString PanelTopCaption() const { return Caption(); }
+    void SetPanelTopCaption(const QString &value) { SetCaption(value); }
     QColor ColorGrid() const;
     void SetColorGrid(const QColor &value);
-    QColor ColorSelected() const
-    {
-        return FColorSelected;
-    }
-    void SetColorSelected(const QColor &value)
-    {
-        FColorSelected = value;
-    }
+    QColor ColorSelected() const { return FColorSelected; }
+    void SetColorSelected(const QColor &value) { FColorSelected = value; }
     TDataSource *DataSource() const;
     void SetDataSource(TDataSource *value);
-    bool Flat() const
-    {
-        return FFlat;
-    }
+    bool Flat() const { return FFlat; }
     void SetFlat(bool value);
     bool PanelButtonVisible() const;
     void SetPanelButtonVisible(bool value);
     bool PanelTopVisible() const;
     void SetPanelTopVisible(bool value);
-    bool kolAutoRefresh() const
-    {
-        return FkolAutoRefresh;
-    }
-    void SetkolAutoRefresh(bool value)
-    {
-        FkolAutoRefresh = value;
-    }
-    bool kolOwnerVisible() const
-    {
-        return FkolOnerVisible;
-    }
-    void SetkolOwnerVisible(bool value)
-    {
-        FkolOnerVisible = value;
-    }
-    bool kolReadOnly() const
-    {
-        return FkolReadOnly;
-    }
+    bool kolAutoRefresh() const { return FkolAutoRefresh; }
+    void SetkolAutoRefresh(bool value) { FkolAutoRefresh = value; }
+    bool kolOwnerVisible() const { return FkolOnerVisible; }
+    void SetkolOwnerVisible(bool value) { FkolOnerVisible = value; }
+    bool kolReadOnly() const { return FkolReadOnly; }
     void SetkolReadOnly(bool value);
     // The panel's own alignment: alClient fills a parent without layout and follows its size.
-    TAlign Align() const
-    {
-        return FAlign;
-    }
+    TAlign Align() const { return FAlign; }
     void SetAlign(TAlign value);
     // Whether the grid takes part in the tab chain.
-    bool TabStop() const
-    {
-        return FTabStop;
-    }
+    bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value);
 
-    bool New_Enabled() const
-    {
-        return FNew_Enabled;
-    }
+    bool New_Enabled() const { return FNew_Enabled; }
     void SetNew_Enabled(bool value);
-    bool Edit_Enabled() const
-    {
-        return FEdit_Enabled;
-    }
+    bool Edit_Enabled() const { return FEdit_Enabled; }
     void SetEdit_Enabled(bool value);
-    bool Del_Enabled() const
-    {
-        return FDel_Enabled;
-    }
+    bool Del_Enabled() const { return FDel_Enabled; }
     void SetDel_Enabled(bool value);
-    bool Anz_Enabled() const
-    {
-        return FAnz_Enabled;
-    }
+    bool Anz_Enabled() const { return FAnz_Enabled; }
     void SetAnz_Enabled(bool value);
-    bool New_Visible() const
-    {
-        return FNew_Visible;
-    }
+    bool New_Visible() const { return FNew_Visible; }
     void SetNew_Visible(bool value);
-    bool Edit_Visible() const
-    {
-        return FEdit_Visible;
-    }
+    bool Edit_Visible() const { return FEdit_Visible; }
     void SetEdit_Visible(bool value);
-    bool Del_Visible() const
-    {
-        return FDel_Visible;
-    }
+    bool Del_Visible() const { return FDel_Visible; }
     void SetDel_Visible(bool value);
-    bool Anz_Visible() const
-    {
-        return FAnz_Visible;
-    }
+    bool Anz_Visible() const { return FAnz_Visible; }
     void SetAnz_Visible(bool value);
     QString New_Caption() const;
     void SetNew_Caption(const QString &value);
@@ -246,61 +129,25 @@ public:
     void SetDel_Caption(const QString &value);
 
     // ---- Events
-    const TNotifyEvent &OnNewClick() const
-    {
-        return FOnNewClick;
-    }
+    const TNotifyEvent &OnNewClick() const { return FOnNewClick; }
     void SetOnNewClick(TNotifyEvent value);
-    const TNotifyEvent &OnEditClick() const
-    {
-        return FOnEditClick;
-    }
+    const TNotifyEvent &OnEditClick() const { return FOnEditClick; }
     void SetOnEditClick(TNotifyEvent value);
-    const TNotifyEvent &OnDeleteClick() const
-    {
-        return FOnDeleteClick;
-    }
+    const TNotifyEvent &OnDeleteClick() const { return FOnDeleteClick; }
     void SetOnDeleteClick(TNotifyEvent value);
-    const TNotifyEvent &OnAnzeigeClick() const
-    {
-        return FOnAnzeigeClick;
-    }
+    const TNotifyEvent &OnAnzeigeClick() const { return FOnAnzeigeClick; }
     void SetOnAnzeigeClick(TNotifyEvent value);
-    const TNotifyEvent &OnOKClick() const
-    {
-        return FOnOKClick;
-    }
-    void SetOnOKClick(TNotifyEvent value)
-    {
-        FOnOKClick = std::move(value);
-    }
-    const TNotifyEvent &OnCancelClick() const
-    {
-        return FOnCancelClick;
-    }
-    void SetOnCancelClick(TNotifyEvent value)
-    {
-        FOnCancelClick = std::move(value);
-    }
-    const TNotifyEvent &OnRefreshClick() const
-    {
-        return FOnRefreshClick;
-    }
+    const TNotifyEvent &OnOKClick() const { return FOnOKClick; }
+    void SetOnOKClick(TNotifyEvent value) { FOnOKClick = std::move(value); }
+    const TNotifyEvent &OnCancelClick() const { return FOnCancelClick; }
+    void SetOnCancelClick(TNotifyEvent value) { FOnCancelClick = std::move(value); }
+    const TNotifyEvent &OnRefreshClick() const { return FOnRefreshClick; }
     void SetOnRefreshClick(TNotifyEvent value);
-    const TNotifyEvent &OnDblClick() const
-    {
-        return FOnDblClick;
-    }
+    const TNotifyEvent &OnDblClick() const { return FOnDblClick; }
     void SetOnDblClick(TNotifyEvent value);
-    const TkolGetColorEvent &OnGetColor() const
-    {
-        return FOnGetColor;
-    }
+    const TkolGetColorEvent &OnGetColor() const { return FOnGetColor; }
     void SetOnGetColor(TkolGetColorEvent value);
-    const TkolGetColorDataColEvent &OnGetColorDataCol() const
-    {
-        return FOnGetColorDataCol;
-    }
+    const TkolGetColorDataColEvent &OnGetColorDataCol() const { return FOnGetColorDataCol; }
     void SetOnGetColorDataCol(TkolGetColorDataColEvent value);
     // The grid's own key-press event.
     KeyPressEvent OnKeyPress() const;

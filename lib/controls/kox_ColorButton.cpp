@@ -114,10 +114,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        m_button->PaintSwatch(this);
-    }
+    void paintEvent(QPaintEvent *) override { m_button->PaintSwatch(this); }
     void mousePressEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && m_button->isEnabled())

@@ -43,51 +43,21 @@ public:
     explicit TkolColorButton(QWidget *parent = nullptr);
     ~TkolColorButton() override;
 
-    const QColor &Color() const
-    {
-        return FColor;
-    }
+    const QColor &Color() const { return FColor; }
     // Nothing when unchanged; otherwise the swatch is repainted at once.
     void SetColor(const QColor &value);
 
-    const NotifyEvent &OnClick() const
-    {
-        return FOnClick;
-    }
-    void SetOnClick(NotifyEvent handler)
-    {
-        FOnClick = std::move(handler);
-    }
-    const NotifyEvent &OnBeforeDialog() const
-    {
-        return FOnBeforeDialog;
-    }
-    void SetOnBeforeDialog(NotifyEvent handler)
-    {
-        FOnBeforeDialog = std::move(handler);
-    }
-    const NotifyEvent &OnColorChanged() const
-    {
-        return FOnColorChanged;
-    }
-    void SetOnColorChanged(NotifyEvent handler)
-    {
-        FOnColorChanged = std::move(handler);
-    }
-    const NotifyEvent &OnAfterDialog() const
-    {
-        return FOnAfterDialog;
-    }
-    void SetOnAfterDialog(NotifyEvent handler)
-    {
-        FOnAfterDialog = std::move(handler);
-    }
+    const NotifyEvent &OnClick() const { return FOnClick; }
+    void SetOnClick(NotifyEvent handler) { FOnClick = std::move(handler); }
+    const NotifyEvent &OnBeforeDialog() const { return FOnBeforeDialog; }
+    void SetOnBeforeDialog(NotifyEvent handler) { FOnBeforeDialog = std::move(handler); }
+    const NotifyEvent &OnColorChanged() const { return FOnColorChanged; }
+    void SetOnColorChanged(NotifyEvent handler) { FOnColorChanged = std::move(handler); }
+    const NotifyEvent &OnAfterDialog() const { return FOnAfterDialog; }
+    void SetOnAfterDialog(NotifyEvent handler) { FOnAfterDialog = std::move(handler); }
 
     // The paint box covering the button (object name "pb"); a click on it is a click on the button.
-    QWidget *PaintBox() const
-    {
-        return pb;
-    }
+    QWidget *PaintBox() const { return pb; }
     // Where the swatch draws its caption, in the paint box's coordinates.
     QRect CaptionBox() const;
 

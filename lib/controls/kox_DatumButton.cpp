@@ -1,9 +1,9 @@
 #include "controls/kox_DatumButton.h"
 
+#include "controls/kox_EingabeVonBis.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
 #include "settings/Mev_ini.h"
-#include "controls/kox_EingabeVonBis.h"
 #include "settings/kox_Parameter.h"
 #include "text/kox_date.h"
 

@@ -56,56 +56,26 @@ public:
     ~TkolDatumButton() override;
 
     // ---- Properties
-    TkolDatumButtonModus AnzeigeModus() const
-    {
-        return FAnzeigeModus;
-    }
+    TkolDatumButtonModus AnzeigeModus() const { return FAnzeigeModus; }
     // Sets the kind, the "<"/">" states and the check marks, then SetDatum(Heute()).
     void SetAnzeigeModus(TkolDatumButtonModus value);
-    TDateTime Datum() const
-    {
-        return FDatum;
-    }
+    TDateTime Datum() const { return FDatum; }
     // Recomputes the period and the caption for the date, then raises OnDatumChanged.
     void SetDatum(TDateTime value);
-    const TkolOnDatumButtonChanged &OnDatumChanged() const
-    {
-        return FOnDatumChanged;
-    }
-    void SetOnDatumChanged(TkolOnDatumButtonChanged handler)
-    {
-        FOnDatumChanged = std::move(handler);
-    }
-    int BBHeuteWidth() const
-    {
-        return FBBHeuteWidth;
-    }
+    const TkolOnDatumButtonChanged &OnDatumChanged() const { return FOnDatumChanged; }
+    void SetOnDatumChanged(TkolOnDatumButtonChanged handler) { FOnDatumChanged = std::move(handler); }
+    int BBHeuteWidth() const { return FBBHeuteWidth; }
     // The control becomes value + 2 x its height wide.
     void SetBBHeuteWidth(int value);
-    TDateTime DatumVon() const
-    {
-        return FDatumVon;
-    }
-    TDateTime DatumBis() const
-    {
-        return FDatumBis;
-    }
+    TDateTime DatumVon() const { return FDatumVon; }
+    TDateTime DatumBis() const { return FDatumBis; }
 
     // ---- Menu rules
-    bool Enabled_ZeitraumWechsel() const
-    {
-        return FEnabled_ZeitraumWechsel;
-    }
+    bool Enabled_ZeitraumWechsel() const { return FEnabled_ZeitraumWechsel; }
     void SetEnabled_ZeitraumWechsel(bool value);
-    bool Enabled_OhneZeitraum() const
-    {
-        return FEnabled_OhneZeitraum;
-    }
+    bool Enabled_OhneZeitraum() const { return FEnabled_OhneZeitraum; }
     void SetEnabled_OhneZeitraum(bool value);
-    bool Enabled_NextAbHeute() const
-    {
-        return FEnabled_NextAbHeute;
-    }
+    bool Enabled_NextAbHeute() const { return FEnabled_NextAbHeute; }
     void SetEnabled_NextAbHeute(bool value);
     // Enables the items of the kinds 1, 2 and 4 to 18 exactly when m <= their ordinal (those counted from
     // today also only with Enabled_NextAbHeute), disables "ohne Zeitraum", and leaves the month and the
@@ -144,10 +114,7 @@ public:
     void DoPopUp(int x, int y);
 
     // The menu of kinds and its item for a kind (the parts a host or a test reaches).
-    QMenu *PopupMenu() const
-    {
-        return fpu;
-    }
+    QMenu *PopupMenu() const { return fpu; }
     QAction *MenuItem(TkolDatumButtonModus modus) const;
     // The caption of a kind's menu item ("Zeitraum ein Monat", ...).
     static QString MenuCaption(TkolDatumButtonModus modus);

@@ -1,7 +1,7 @@
 #include "controls/kox_DirectoryKeyComboBox.h"
 
-#include "text/kox_str.h"
 #include "sys/kox_sys.h"
+#include "text/kox_str.h"
 
 namespace kol {
 

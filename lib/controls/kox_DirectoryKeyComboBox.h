@@ -22,14 +22,8 @@ public:
     QString Key() const;
     // The combo box's key setter: trimmed, selected only when it is one of the keys.
     void SetKey(const QString &value);
-    QString Directory() const
-    {
-        return Key();
-    }
-    void SetDirectory(const QString &value)
-    {
-        SetKey(value);
-    }
+    QString Directory() const { return Key(); }
+    void SetDirectory(const QString &value) { SetKey(value); }
 
     void AddDirectory(const QString &aDir); // taken unchanged, no separator added
 

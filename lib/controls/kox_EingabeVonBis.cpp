@@ -3,9 +3,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
+#include "sys/kox_sys.h"
 #include "text/kox_date.h"
 #include "text/kox_str.h"
-#include "sys/kox_sys.h"
 
 #include <QAction>
 #include <QCloseEvent>

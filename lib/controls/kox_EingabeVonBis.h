@@ -46,21 +46,12 @@ public:
 
     // Runs the window modally until it closes; returns the modal result (mrOk, mrCancel).
     int ShowModal();
-    int ModalResult() const
-    {
-        return FModalResult;
-    }
+    int ModalResult() const { return FModalResult; }
     // Sets the result; any result other than mrNone closes the window when the close checks allow it.
     void SetModalResult(int value);
 
-    TkoxDatumEdit *EdVon() const
-    {
-        return ed_Von;
-    }
-    TkoxDatumEdit *EdBis() const
-    {
-        return ed_Bis;
-    }
+    TkoxDatumEdit *EdVon() const { return ed_Von; }
+    TkoxDatumEdit *EdBis() const { return ed_Bis; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

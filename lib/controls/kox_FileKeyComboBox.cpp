@@ -2,8 +2,8 @@
 
 #include "controls/kox_ControlRows.h"
 #include "settings/kox_Parameter.h"
-#include "text/kox_str.h"
 #include "sys/kox_sys.h"
+#include "text/kox_str.h"
 
 namespace kol {
 

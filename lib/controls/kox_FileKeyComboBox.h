@@ -22,32 +22,14 @@ public:
     QString Key() const;
     // Selects the path; a path that is not yet in the list is added at its end first.
     void SetKey(const QString &value);
-    QString FileName() const
-    {
-        return Key();
-    }
-    void SetFileName(const QString &value)
-    {
-        SetKey(value);
-    }
+    QString FileName() const { return Key(); }
+    void SetFileName(const QString &value) { SetKey(value); }
 
     // The dialog's title ("Datei öffnen") and file mask ("*.*").
-    const QString &kolDlgCaption() const
-    {
-        return FkolDlgCaption;
-    }
-    void SetkolDlgCaption(const QString &value)
-    {
-        FkolDlgCaption = value;
-    }
-    const QString &kolDlgJoker() const
-    {
-        return FkolDlgJoker;
-    }
-    void SetkolDlgJoker(const QString &value)
-    {
-        FkolDlgJoker = value;
-    }
+    const QString &kolDlgCaption() const { return FkolDlgCaption; }
+    void SetkolDlgCaption(const QString &value) { FkolDlgCaption = value; }
+    const QString &kolDlgJoker() const { return FkolDlgJoker; }
+    void SetkolDlgJoker(const QString &value) { FkolDlgJoker = value; }
 
     void AddFile(const QString &aFile);
 

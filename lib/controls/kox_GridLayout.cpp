@@ -1,8 +1,8 @@
 #include "controls/kox_GridLayout.h"
 
+#include "data/kol_DBGrid.h"
 #include "platform/Exceptions.h"
 #include "settings/Mev_ini.h"
-#include "data/kol_DBGrid.h"
 #include "settings/kox_Parameter.h"
 #include "text/kox_str.h"
 
@@ -39,10 +39,7 @@ public:
         if (!TrimBlank(store.DateiName()).isEmpty())
             m_own = std::make_unique<TmevIniFile>(store.DateiName());
     }
-    TmevIniFile &ini() const
-    {
-        return m_own ? *m_own : SharedIniFile();
-    }
+    TmevIniFile &ini() const { return m_own ? *m_own : SharedIniFile(); }
 
 private:
     std::unique_ptr<TmevIniFile> m_own;

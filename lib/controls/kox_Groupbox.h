@@ -26,25 +26,13 @@ public:
     ~Tkol_Groupbox() override;
 
     // Two names for one state: checks or unchecks the caption and enables or disables the contents.
-    bool AllEnabled() const
-    {
-        return FAllEnabled;
-    }
+    bool AllEnabled() const { return FAllEnabled; }
     void SetAllEnabled(bool value);
-    bool Checked() const
-    {
-        return FAllEnabled;
-    }
-    void SetChecked(bool value)
-    {
-        SetAllEnabled(value);
-    }
+    bool Checked() const { return FAllEnabled; }
+    void SetChecked(bool value) { SetAllEnabled(value); }
 
     // Shown by the caption check box, which is as wide as the caption plus 22 pixels.
-    const QString &Caption() const
-    {
-        return FCaption;
-    }
+    const QString &Caption() const { return FCaption; }
     void SetCaption(const QString &value);
 
     // The box's own enabled state. Enabling applies the caption's state to the contents and enables the
@@ -54,20 +42,11 @@ public:
     void SetEnabled(bool value);
 
     // Raised after a click on the caption has been applied.
-    const NotifyEvent &OnAfterClick() const
-    {
-        return FOnAfterClick;
-    }
-    void SetOnAfterClick(NotifyEvent handler)
-    {
-        FOnAfterClick = std::move(handler);
-    }
+    const NotifyEvent &OnAfterClick() const { return FOnAfterClick; }
+    void SetOnAfterClick(NotifyEvent handler) { FOnAfterClick = std::move(handler); }
 
     // The caption check box (object name "cx").
-    QCheckBox *CheckBox() const
-    {
-        return cx;
-    }
+    QCheckBox *CheckBox() const { return cx; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -41,89 +41,35 @@ public:
     ~TkolKeyComboBox() override;
 
     // ---- Properties
-    const QString &ErsterEintrag() const
-    {
-        return FErsterEintrag;
-    }
+    const QString &ErsterEintrag() const { return FErsterEintrag; }
     void SetErsterEintrag(const QString &value);
-    bool Wraparound() const
-    {
-        return FWraparound;
-    }
-    void SetWraparound(bool value)
-    {
-        FWraparound = value;
-    }
-    const QString &Key() const
-    {
-        return fKey;
-    }
+    bool Wraparound() const { return FWraparound; }
+    void SetWraparound(bool value) { FWraparound = value; }
+    const QString &Key() const { return fKey; }
     void SetKey(const QString &value);
     int KeyAsInteger() const;
     void SetKeyAsInteger(int value);
     double KeyAsCurrency() const; // rounded to four decimals
     void SetKeyAsCurrency(double value);
-    const QStringList &KeyList() const
-    {
-        return fKeyList;
-    }
+    const QStringList &KeyList() const { return fKeyList; }
     QStringList Items() const; // the texts, by position
-    bool kolPAR_Save_Keys() const
-    {
-        return FkolPAR_Save_Keys;
-    }
-    void SetkolPAR_Save_Keys(bool value)
-    {
-        FkolPAR_Save_Keys = value;
-    }
-    int DropDownCount() const
-    {
-        return maxVisibleItems();
-    }
-    void SetDropDownCount(int value)
-    {
-        setMaxVisibleItems(value);
-    }
-    bool kolEnabled() const
-    {
-        return FkolEnabled;
-    }
+    bool kolPAR_Save_Keys() const { return FkolPAR_Save_Keys; }
+    void SetkolPAR_Save_Keys(bool value) { FkolPAR_Save_Keys = value; }
+    int DropDownCount() const { return maxVisibleItems(); }
+    void SetDropDownCount(int value) { setMaxVisibleItems(value); }
+    bool kolEnabled() const { return FkolEnabled; }
     void SetkolEnabled(bool value);
-    bool IsNull() const
-    {
-        return fKey.isEmpty();
-    }
+    bool IsNull() const { return fKey.isEmpty(); }
     QString Text() const; // what the text field shows
-    const QString &SuchString() const
-    {
-        return fSuchString;
-    }
+    const QString &SuchString() const { return fSuchString; }
 
     // ---- Events
-    const NotifyEvent &OnChange() const
-    {
-        return FOnChange;
-    }
-    void SetOnChange(NotifyEvent handler)
-    {
-        FOnChange = std::move(handler);
-    }
-    const NotifyEvent &OnEnter() const
-    {
-        return FOnEnter;
-    }
-    void SetOnEnter(NotifyEvent handler)
-    {
-        FOnEnter = std::move(handler);
-    }
-    const NotifyEvent &OnExit() const
-    {
-        return FOnExit;
-    }
-    void SetOnExit(NotifyEvent handler)
-    {
-        FOnExit = std::move(handler);
-    }
+    const NotifyEvent &OnChange() const { return FOnChange; }
+    void SetOnChange(NotifyEvent handler) { FOnChange = std::move(handler); }
+    const NotifyEvent &OnEnter() const { return FOnEnter; }
+    void SetOnEnter(NotifyEvent handler) { FOnEnter = std::move(handler); }
+    const NotifyEvent &OnExit() const { return FOnExit; }
+    void SetOnExit(NotifyEvent handler) { FOnExit = std::move(handler); }
 
     // ---- Adding and clearing (no change notification)
     virtual void Clear();
@@ -140,10 +86,7 @@ public:
     QString GetText(const QString &aKey) const;
     QString TextToKey(const QString &aText) const;
     int TextToKeyInt(const QString &aText) const;
-    int Count() const
-    {
-        return int(fKeyList.size());
-    }
+    int Count() const { return int(fKeyList.size()); }
     QString GetFirstKey() const;
     QString GetSecondKey() const;
     QString GetFirstKeyNZ() const;

@@ -6,9 +6,9 @@
 #include "platform/MemoLines.h"
 #include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "sys/kox_sys.h"
 #include "text/kox_date.h"
 #include "text/kox_str.h"
-#include "sys/kox_sys.h"
 
 #include <QAction>
 #include <QCollator>

@@ -29,14 +29,8 @@ public:
     explicit TkolMemo(QWidget *parent = nullptr);
     ~TkolMemo() override;
 
-    bool kolSilent() const
-    {
-        return FkolSilent;
-    }
-    void SetkolSilent(bool value)
-    {
-        FkolSilent = value;
-    }
+    bool kolSilent() const { return FkolSilent; }
+    void SetkolSilent(bool value) { FkolSilent = value; }
 
     // ---- Lines
     QStringList Lines() const;
@@ -84,34 +78,13 @@ public:
     void PrintlnXMemoAsString(const QString &s);
     void Println(const QString &s);
 
-    int TabsAnz() const
-    {
-        return fTabsAnz;
-    }
-    int TabsGesamtWeite() const
-    {
-        return fTabsGesamtWeite;
-    }
-    const QString &TabsXWeite() const
-    {
-        return fTabsXWeite;
-    }
-    const QString &TabsXAusrichtung() const
-    {
-        return fTabsXAusrichtung;
-    }
-    const QStringList &HTML() const
-    {
-        return fHTML;
-    }
-    const QStringList &Morvan() const
-    {
-        return fMorvan;
-    }
-    const QString &TachoChar() const
-    {
-        return fTachoChar;
-    }
+    int TabsAnz() const { return fTabsAnz; }
+    int TabsGesamtWeite() const { return fTabsGesamtWeite; }
+    const QString &TabsXWeite() const { return fTabsXWeite; }
+    const QString &TabsXAusrichtung() const { return fTabsXAusrichtung; }
+    const QStringList &HTML() const { return fHTML; }
+    const QStringList &Morvan() const { return fMorvan; }
+    const QString &TachoChar() const { return fTachoChar; }
 
     // ---- Other
     // Unless silent: empties the memo and both shadow lists.
@@ -127,10 +100,7 @@ public:
     // Appends a context-menu item; the short cut is read from a text such as "Strg+A" or "Ctrl+A".
     QAction *ErzeugePUEintrag(
         const QString &aCaption, const QString &aShortCut, std::function<void()> aOnClick);
-    QMenu *PopupMenu() const
-    {
-        return fPopupMenu;
-    }
+    QMenu *PopupMenu() const { return fPopupMenu; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -61,50 +61,23 @@ public:
     explicit TkolNavigatorPanel(QWidget *parent = nullptr);
     ~TkolNavigatorPanel() override;
 
-    bool Flat() const
-    {
-        return FFlat;
-    }
+    bool Flat() const { return FFlat; }
     void SetFlat(bool value);
-    bool ButtonEnabled() const
-    {
-        return FButtonEnabled;
-    }
+    bool ButtonEnabled() const { return FButtonEnabled; }
     void SetButtonEnabled(bool value);
-    TAlign ButtonAlign() const
-    {
-        return FButtonAlign;
-    }
+    TAlign ButtonAlign() const { return FButtonAlign; }
     void SetButtonAlign(TAlign value);
-    bool Einzeilig() const
-    {
-        return FEinzeilig;
-    }
+    bool Einzeilig() const { return FEinzeilig; }
     void SetEinzeilig(bool value);
     // The panel's own alignment; kept for form code, the docking itself follows ButtonAlign.
-    TAlign Align() const
-    {
-        return FAlign;
-    }
-    void SetAlign(TAlign value)
-    {
-        FAlign = value;
-    }
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign value) { FAlign = value; }
 
     // Width and height computed by the last layout.
-    int Breite() const
-    {
-        return fBreite;
-    }
-    int Hoehe() const
-    {
-        return fHoehe;
-    }
+    int Breite() const { return fBreite; }
+    int Hoehe() const { return fHoehe; }
     // True from construction until the window exists.
-    bool Aufbau() const
-    {
-        return bAufbau;
-    }
+    bool Aufbau() const { return bAufbau; }
     // Creates the window now if that has not happened yet (then lays out).
     void HandleNeeded();
 
@@ -118,10 +91,7 @@ public:
     void NeuePosition();
 
     // The buttons in creation order.
-    const QList<QToolButton *> &SpeedButtons() const
-    {
-        return m_buttons;
-    }
+    const QList<QToolButton *> &SpeedButtons() const { return m_buttons; }
 
 protected:
     bool event(QEvent *event) override;
@@ -154,149 +124,47 @@ public:
     explicit TkolNavigatorX(QWidget *parent = nullptr);
     ~TkolNavigatorX() override;
 
-    bool EditButtonsVisible() const
-    {
-        return FEditButtonsVisible;
-    }
+    bool EditButtonsVisible() const { return FEditButtonsVisible; }
     void SetEditButtonsVisible(bool value);
-    bool MoveButtonsVisible() const
-    {
-        return FMoveButtonsVisible;
-    }
+    bool MoveButtonsVisible() const { return FMoveButtonsVisible; }
     void SetMoveButtonsVisible(bool value);
-    bool RefreshButtonVisible() const
-    {
-        return FRefreshButtonVisible;
-    }
+    bool RefreshButtonVisible() const { return FRefreshButtonVisible; }
     void SetRefreshButtonVisible(bool value);
-    TkolButtonSet VisibleButtons() const
-    {
-        return FVisibleButtons;
-    }
+    TkolButtonSet VisibleButtons() const { return FVisibleButtons; }
     void SetVisibleButtons(TkolButtonSet value);
 
-    QToolButton *ButtonFirst() const
-    {
-        return bbFirst;
-    }
-    QToolButton *ButtonPrior() const
-    {
-        return bbPrior;
-    }
-    QToolButton *ButtonNext() const
-    {
-        return bbNext;
-    }
-    QToolButton *ButtonLast() const
-    {
-        return bbLast;
-    }
-    QToolButton *ButtonNew() const
-    {
-        return bbNew;
-    }
-    QToolButton *ButtonEdit() const
-    {
-        return bbEdit;
-    }
-    QToolButton *ButtonDel() const
-    {
-        return bbDel;
-    }
-    QToolButton *ButtonPost() const
-    {
-        return bbPost;
-    }
-    QToolButton *ButtonCancel() const
-    {
-        return bbCancel;
-    }
-    QToolButton *ButtonRefresh() const
-    {
-        return bbRefresh;
-    }
+    QToolButton *ButtonFirst() const { return bbFirst; }
+    QToolButton *ButtonPrior() const { return bbPrior; }
+    QToolButton *ButtonNext() const { return bbNext; }
+    QToolButton *ButtonLast() const { return bbLast; }
+    QToolButton *ButtonNew() const { return bbNew; }
+    QToolButton *ButtonEdit() const { return bbEdit; }
+    QToolButton *ButtonDel() const { return bbDel; }
+    QToolButton *ButtonPost() const { return bbPost; }
+    QToolButton *ButtonCancel() const { return bbCancel; }
+    QToolButton *ButtonRefresh() const { return bbRefresh; }
     QToolButton *Button(TkolNavigateBtn button) const;
 
-    const TNotifyEvent &OnFirstClick() const
-    {
-        return FOnFirstClick;
-    }
-    void SetOnFirstClick(TNotifyEvent h)
-    {
-        FOnFirstClick = std::move(h);
-    }
-    const TNotifyEvent &OnPriorClick() const
-    {
-        return FOnPriorClick;
-    }
-    void SetOnPriorClick(TNotifyEvent h)
-    {
-        FOnPriorClick = std::move(h);
-    }
-    const TNotifyEvent &OnNextClick() const
-    {
-        return FOnNextClick;
-    }
-    void SetOnNextClick(TNotifyEvent h)
-    {
-        FOnNextClick = std::move(h);
-    }
-    const TNotifyEvent &OnLastClick() const
-    {
-        return FOnLastClick;
-    }
-    void SetOnLastClick(TNotifyEvent h)
-    {
-        FOnLastClick = std::move(h);
-    }
-    const TNotifyEvent &OnNewClick() const
-    {
-        return FOnNewClick;
-    }
-    void SetOnNewClick(TNotifyEvent h)
-    {
-        FOnNewClick = std::move(h);
-    }
-    const TNotifyEvent &OnEditClick() const
-    {
-        return FOnEditClick;
-    }
-    void SetOnEditClick(TNotifyEvent h)
-    {
-        FOnEditClick = std::move(h);
-    }
-    const TNotifyEvent &OnDelClick() const
-    {
-        return FOnDelClick;
-    }
-    void SetOnDelClick(TNotifyEvent h)
-    {
-        FOnDelClick = std::move(h);
-    }
-    const TNotifyEvent &OnPostClick() const
-    {
-        return FOnPostClick;
-    }
-    void SetOnPostClick(TNotifyEvent h)
-    {
-        FOnPostClick = std::move(h);
-    }
-    const TNotifyEvent &OnCancelClick() const
-    {
-        return FOnCancelClick;
-    }
-    void SetOnCancelClick(TNotifyEvent h)
-    {
-        FOnCancelClick = std::move(h);
-    }
-    const TNotifyEvent &OnRefreshClick() const
-    {
-        return FOnRefreshClick;
-    }
-    void SetOnRefreshClick(TNotifyEvent h)
-    {
-        FOnRefreshClick = std::move(h);
-    }
+    const TNotifyEvent &OnFirstClick() const { return FOnFirstClick; }
+    void SetOnFirstClick(TNotifyEvent h) { FOnFirstClick = std::move(h); }
+    const TNotifyEvent &OnPriorClick() const { return FOnPriorClick; }
+    void SetOnPriorClick(TNotifyEvent h) { FOnPriorClick = std::move(h); }
+    const TNotifyEvent &OnNextClick() const { return FOnNextClick; }
+    void SetOnNextClick(TNotifyEvent h) { FOnNextClick = std::move(h); }
+    const TNotifyEvent &OnLastClick() const { return FOnLastClick; }
+    void SetOnLastClick(TNotifyEvent h) { FOnLastClick = std::move(h); }
+    const TNotifyEvent &OnNewClick() const { return FOnNewClick; }
+    void SetOnNewClick(TNotifyEvent h) { FOnNewClick = std::move(h); }
+    const TNotifyEvent &OnEditClick() const { return FOnEditClick; }
+    void SetOnEditClick(TNotifyEvent h) { FOnEditClick = std::move(h); }
+    const TNotifyEvent &OnDelClick() const { return FOnDelClick; }
+    void SetOnDelClick(TNotifyEvent h) { FOnDelClick = std::move(h); }
+    const TNotifyEvent &OnPostClick() const { return FOnPostClick; }
+    void SetOnPostClick(TNotifyEvent h) { FOnPostClick = std::move(h); }
+    const TNotifyEvent &OnCancelClick() const { return FOnCancelClick; }
+    void SetOnCancelClick(TNotifyEvent h) { FOnCancelClick = std::move(h); }
+    const TNotifyEvent &OnRefreshClick() const { return FOnRefreshClick; }
+    void SetOnRefreshClick(TNotifyEvent h) { FOnRefreshClick = std::move(h); }
 
 protected:
     // Each raises its event with the sender, when assigned.

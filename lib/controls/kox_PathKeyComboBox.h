@@ -37,14 +37,8 @@ public:
     bool SelectKey(const QString &aKey);
 
     // The inner controls (object names "fcb" and "fbb").
-    TkolKeyComboBox *ComboBox() const
-    {
-        return fcb;
-    }
-    QPushButton *BrowseButton() const
-    {
-        return fbb;
-    }
+    TkolKeyComboBox *ComboBox() const { return fcb; }
+    QPushButton *BrowseButton() const { return fbb; }
 
     // Runs when the "..." button is clicked.
     virtual void Browse() = 0;

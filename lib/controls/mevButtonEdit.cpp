@@ -4,8 +4,8 @@
 #include "platform/Exceptions.h"
 #include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
-#include "text/kox_str.h"
 #include "sys/kox_sys.h"
+#include "text/kox_str.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -56,47 +56,17 @@ public:
     Q_INVOKABLE explicit TOpenDialog(QObject *owner = nullptr);
     ~TOpenDialog() override;
 
-    const QString &Title() const
-    {
-        return FTitle;
-    }
-    void SetTitle(const QString &value)
-    {
-        FTitle = value;
-    }
+    const QString &Title() const { return FTitle; }
+    void SetTitle(const QString &value) { FTitle = value; }
     // "description|pattern|description|pattern..."
-    const QString &Filter() const
-    {
-        return FFilter;
-    }
-    void SetFilter(const QString &value)
-    {
-        FFilter = value;
-    }
-    const QString &FileName() const
-    {
-        return FFileName;
-    }
-    void SetFileName(const QString &value)
-    {
-        FFileName = value;
-    }
-    const QString &InitialDir() const
-    {
-        return FInitialDir;
-    }
-    void SetInitialDir(const QString &value)
-    {
-        FInitialDir = value;
-    }
-    const QString &DefaultExt() const
-    {
-        return FDefaultExt;
-    }
-    void SetDefaultExt(const QString &value)
-    {
-        FDefaultExt = value;
-    }
+    const QString &Filter() const { return FFilter; }
+    void SetFilter(const QString &value) { FFilter = value; }
+    const QString &FileName() const { return FFileName; }
+    void SetFileName(const QString &value) { FFileName = value; }
+    const QString &InitialDir() const { return FInitialDir; }
+    void SetInitialDir(const QString &value) { FInitialDir = value; }
+    const QString &DefaultExt() const { return FDefaultExt; }
+    void SetDefaultExt(const QString &value) { FDefaultExt = value; }
 
     // On confirmation FileName is the chosen file.
     bool Execute() override;
@@ -122,18 +92,12 @@ public:
     // The button inside the right edge (object name "RightButton"); it is enabled while the edit is.
     QAbstractButton *RightButton() const;
     // The button's pictures: normal, disabled, hot.
-    const QList<QPixmap> &Images() const
-    {
-        return FImage;
-    }
+    const QList<QPixmap> &Images() const { return FImage; }
     // The picture the button shows now: 0 normal, 1 disabled, 2 hot (mouse over it).
     int ButtonImageIndex() const;
     // The dialog component, named after its class without the leading letter ("OpenDialog"); none in
     // the base class. When it is deleted while the edit lives on, a new one takes its place.
-    TCommonDialog *DialogComponent() const
-    {
-        return FDialog;
-    }
+    TCommonDialog *DialogComponent() const { return FDialog; }
 
     // Runs when the button is clicked: BeforeExecute, the dialog, and AfterExecute when confirmed.
     virtual void ButtonClick();
@@ -175,22 +139,10 @@ public:
     ~TmevFileEdit() override;
 
     TOpenDialog *Dialog() const;
-    QString FileName() const
-    {
-        return text();
-    }
-    void SetFileName(const QString &value)
-    {
-        setText(value);
-    }
-    bool UseEnvironmentStrings() const
-    {
-        return FUseEnvironmentStrings;
-    }
-    void SetUseEnvironmentStrings(bool value)
-    {
-        FUseEnvironmentStrings = value;
-    }
+    QString FileName() const { return text(); }
+    void SetFileName(const QString &value) { setText(value); }
+    bool UseEnvironmentStrings() const { return FUseEnvironmentStrings; }
+    void SetUseEnvironmentStrings(bool value) { FUseEnvironmentStrings = value; }
 
 protected:
     const QMetaObject *DialogClass() const override;
@@ -236,34 +188,16 @@ public:
         return TBrowseForFolderOptions(bifNewDialogStyle | bifReturnOnlyFSDirs);
     }
 
-    const QString &Caption() const
-    {
-        return FDialogCaption;
-    }
-    void SetCaption(const QString &value)
-    {
-        FDialogCaption = value;
-    }
-    TBrowseForFolderOptions Options() const
-    {
-        return FBrowseOptions;
-    }
+    const QString &Caption() const { return FDialogCaption; }
+    void SetCaption(const QString &value) { FDialogCaption = value; }
+    TBrowseForFolderOptions Options() const { return FBrowseOptions; }
     // Stores value; bifBrowseIncludeURLS brings bifUseNewUI and bifBrowseIncludeFiles along,
     // bifShareable brings bifNewDialogStyle.
     void SetOptions(TBrowseForFolderOptions value);
     // Options are kept with the settings only when they differ from DefaultOptions().
-    bool OptionsStored() const
-    {
-        return FBrowseOptions != DefaultOptions();
-    }
-    const QString &RootDir() const
-    {
-        return FRootDir;
-    }
-    void SetRootDir(const QString &value)
-    {
-        FRootDir = value;
-    }
+    bool OptionsStored() const { return FBrowseOptions != DefaultOptions(); }
+    const QString &RootDir() const { return FRootDir; }
+    void SetRootDir(const QString &value) { FRootDir = value; }
 
     // Copies caption, options and root folder.
     void Assign(const TmevDirectoryDlg &source);
@@ -282,35 +216,14 @@ public:
     explicit TmevDirectoryEdit(QWidget *parent = nullptr);
     ~TmevDirectoryEdit() override;
 
-    TmevDirectoryDlg *Dialog()
-    {
-        return &Fdlg;
-    }
-    const TmevDirectoryDlg *Dialog() const
-    {
-        return &Fdlg;
-    }
+    TmevDirectoryDlg *Dialog() { return &Fdlg; }
+    const TmevDirectoryDlg *Dialog() const { return &Fdlg; }
     // Copies caption, options and root folder of value.
-    void SetDialog(const TmevDirectoryDlg &value)
-    {
-        Fdlg.Assign(value);
-    }
-    QString Directory() const
-    {
-        return text();
-    }
-    void SetDirectory(const QString &value)
-    {
-        setText(value);
-    }
-    bool UseEnvironmentStrings() const
-    {
-        return FUseEnvironmentStrings;
-    }
-    void SetUseEnvironmentStrings(bool value)
-    {
-        FUseEnvironmentStrings = value;
-    }
+    void SetDialog(const TmevDirectoryDlg &value) { Fdlg.Assign(value); }
+    QString Directory() const { return text(); }
+    void SetDirectory(const QString &value) { setText(value); }
+    bool UseEnvironmentStrings() const { return FUseEnvironmentStrings; }
+    void SetUseEnvironmentStrings(bool value) { FUseEnvironmentStrings = value; }
 
     // Opens the folder picker on RootDir (not on the folder in the edit) with Caption as its title; the
     // chosen folder becomes the text (folded with UseEnvironmentStrings).

@@ -32,10 +32,7 @@ class TmevWzBtn : public QPushButton
 
 public:
     TmevWzBtn(TmevWizard *wizard, TmevWizardBtnKind kind);
-    TmevWizardBtnKind Kind() const
-    {
-        return FKind;
-    }
+    TmevWizardBtnKind Kind() const { return FKind; }
 
 private:
     TmevWizardBtnKind FKind;
@@ -50,19 +47,10 @@ public:
     TmevWizardBtn(const TmevWizardBtn &) = delete;
     TmevWizardBtn &operator=(const TmevWizardBtn &) = delete;
 
-    TmevWizardBtnKind Kind() const
-    {
-        return FKind;
-    }
-    TmevWzBtn *Button() const
-    {
-        return FBtn;
-    }
+    TmevWizardBtnKind Kind() const { return FKind; }
+    TmevWzBtn *Button() const { return FBtn; }
     // The caption normally shown.
-    const QString &Caption() const
-    {
-        return FCaption;
-    }
+    const QString &Caption() const { return FCaption; }
     void SetCaption(const QString &value);
 
     static QString DefaultCaption(TmevWizardBtnKind kind);
@@ -82,15 +70,9 @@ class TmevWizardBtnNext : public TmevWizardBtn
 public:
     explicit TmevWizardBtnNext(TmevWizard *wizard);
 
-    const QString &Last_Caption() const
-    {
-        return FLastCaption;
-    }
+    const QString &Last_Caption() const { return FLastCaption; }
     void SetLast_Caption(const QString &value);
-    bool Last_TAction() const
-    {
-        return FLast_Action;
-    }
+    bool Last_TAction() const { return FLast_Action; }
     void SetLast_TAction(bool value);
 
 private:
@@ -109,79 +91,34 @@ public:
     ~TmevWizard() override;
 
     // ---- Properties
-    TmevWizardPage *ActivePage() const
-    {
-        return FActivePage;
-    }
-    void SetActivePage(TmevWizardPage *page)
-    {
-        ChangeActivePage(page);
-    }
+    TmevWizardPage *ActivePage() const { return FActivePage; }
+    void SetActivePage(TmevWizardPage *page) { ChangeActivePage(page); }
     int ActivePageIndex() const;
     void SetActivePageIndex(int value);
-    TmevWizardBtn *BtnBack() const
-    {
-        return FBtn[bkBack].get();
-    }
+    TmevWizardBtn *BtnBack() const { return FBtn[bkBack].get(); }
     TmevWizardBtnNext *BtnNext() const;
-    TmevWizardBtn *BtnCancel() const
-    {
-        return FBtn[bkCancel].get();
-    }
-    TmevWizardBtn *Btn(TmevWizardBtnKind kind) const
-    {
-        return FBtn[kind].get();
-    }
+    TmevWizardBtn *BtnCancel() const { return FBtn[bkCancel].get(); }
+    TmevWizardBtn *Btn(TmevWizardBtnKind kind) const { return FBtn[kind].get(); }
     bool StatusText() const;
     void SetStatusText(bool value);
     // Fills the parent widget (when the parent has no layout of its own).
-    bool AlignClient() const
-    {
-        return FAlignClient;
-    }
+    bool AlignClient() const { return FAlignClient; }
     void SetAlignClient(bool value);
-    QLabel *StatusLabel() const
-    {
-        return FStatus;
-    }
-    QFrame *Separator() const
-    {
-        return FBevel;
-    }
+    QLabel *StatusLabel() const { return FStatus; }
+    QFrame *Separator() const { return FBevel; }
 
-    int PageCount() const
-    {
-        return static_cast<int>(FPages.size());
-    }
+    int PageCount() const { return static_cast<int>(FPages.size()); }
     bool isLastPage() const;
     // Raises kol::Exception for a position outside the list.
     TmevWizardPage *GetPage(int index) const;
 
     // ---- Events
-    const TmevWizardNotifyEvent &OnLastAction() const
-    {
-        return FOnLastAction;
-    }
-    void SetOnLastAction(TmevWizardNotifyEvent handler)
-    {
-        FOnLastAction = std::move(handler);
-    }
-    const TmevWizardNotifyEvent &OnChangePage() const
-    {
-        return FChangePage;
-    }
-    void SetOnChangePage(TmevWizardNotifyEvent handler)
-    {
-        FChangePage = std::move(handler);
-    }
-    const TmevWizardNotifyEvent &OnResize() const
-    {
-        return FOnResize;
-    }
-    void SetOnResize(TmevWizardNotifyEvent handler)
-    {
-        FOnResize = std::move(handler);
-    }
+    const TmevWizardNotifyEvent &OnLastAction() const { return FOnLastAction; }
+    void SetOnLastAction(TmevWizardNotifyEvent handler) { FOnLastAction = std::move(handler); }
+    const TmevWizardNotifyEvent &OnChangePage() const { return FChangePage; }
+    void SetOnChangePage(TmevWizardNotifyEvent handler) { FChangePage = std::move(handler); }
+    const TmevWizardNotifyEvent &OnResize() const { return FOnResize; }
+    void SetOnResize(TmevWizardNotifyEvent handler) { FOnResize = std::move(handler); }
 
     // Moves to the next or previous counted page with the page events; exceptions of the handlers
     // propagate after the buttons got their enabled states back.
@@ -249,49 +186,22 @@ public:
     explicit TmevWizardPage(TmevWizard *wizard = nullptr);
     ~TmevWizardPage() override;
 
-    TmevWizard *Wizard() const
-    {
-        return FWizard;
-    }
+    TmevWizard *Wizard() const { return FWizard; }
     void SetWizard(TmevWizard *wizard);
     // Position in the wizard's list; unattached: the position requested for attaching (-1 = none).
     int Index() const;
     void SetIndex(int value);
-    bool EnableBack() const
-    {
-        return FEnableBack;
-    }
+    bool EnableBack() const { return FEnableBack; }
     void SetEnableBack(bool value);
-    bool RuntimeVisible() const
-    {
-        return FRuntimeVisible;
-    }
+    bool RuntimeVisible() const { return FRuntimeVisible; }
     void SetRuntimeVisible(bool value);
 
-    const TmevWizardChangingEvent &OnChanging() const
-    {
-        return FOnChanging;
-    }
-    void SetOnChanging(TmevWizardChangingEvent handler)
-    {
-        FOnChanging = std::move(handler);
-    }
-    const TmevWizardPageNotifyEvent &OnChangeBack() const
-    {
-        return FOnChangeBack;
-    }
-    void SetOnChangeBack(TmevWizardPageNotifyEvent handler)
-    {
-        FOnChangeBack = std::move(handler);
-    }
-    const TmevWizardPageNotifyEvent &OnShow() const
-    {
-        return FOnShow;
-    }
-    void SetOnShow(TmevWizardPageNotifyEvent handler)
-    {
-        FOnShow = std::move(handler);
-    }
+    const TmevWizardChangingEvent &OnChanging() const { return FOnChanging; }
+    void SetOnChanging(TmevWizardChangingEvent handler) { FOnChanging = std::move(handler); }
+    const TmevWizardPageNotifyEvent &OnChangeBack() const { return FOnChangeBack; }
+    void SetOnChangeBack(TmevWizardPageNotifyEvent handler) { FOnChangeBack = std::move(handler); }
+    const TmevWizardPageNotifyEvent &OnShow() const { return FOnShow; }
+    void SetOnShow(TmevWizardPageNotifyEvent handler) { FOnShow = std::move(handler); }
 
 private:
     friend class TmevWizard;

@@ -1,7 +1,7 @@
 #include "data/kol_DBGrid.h"
 
-#include "platform/Dialogs.h"
 #include "data/kol_DataSet.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,26 +27,11 @@ public:
     { }
 
 protected:
-    void ActiveChanged() override
-    {
-        m_grid->LinkActiveChanged();
-    }
-    void DataSetChanged() override
-    {
-        m_grid->LinkDataSetChanged();
-    }
-    void EditingChanged() override
-    {
-        m_grid->LinkEditingChanged();
-    }
-    void DataSetScrolled() override
-    {
-        m_grid->SyncCurrent();
-    }
-    void RecordChanged() override
-    {
-        m_grid->viewport()->update();
-    }
+    void ActiveChanged() override { m_grid->LinkActiveChanged(); }
+    void DataSetChanged() override { m_grid->LinkDataSetChanged(); }
+    void EditingChanged() override { m_grid->LinkEditingChanged(); }
+    void DataSetScrolled() override { m_grid->SyncCurrent(); }
+    void RecordChanged() override { m_grid->viewport()->update(); }
 
 private:
     TDBGrid *m_grid;

@@ -69,41 +69,20 @@ class TColumn
 public:
     static constexpr int DefaultWidth = 64;
 
-    QString FieldName() const
-    {
-        return m_fieldName;
-    }
+    QString FieldName() const { return m_fieldName; }
     void SetFieldName(const QString &name);
     // The title shown; the field name while no title was set.
-    QString Title() const
-    {
-        return m_title.isEmpty() ? m_fieldName : m_title;
-    }
-    bool TitleIsDefault() const
-    {
-        return m_title.isEmpty();
-    }
+    QString Title() const { return m_title.isEmpty() ? m_fieldName : m_title; }
+    bool TitleIsDefault() const { return m_title.isEmpty(); }
     void SetTitle(const QString &title);
-    int Width() const
-    {
-        return m_width;
-    }
+    int Width() const { return m_width; }
     void SetWidth(int width);
-    bool Visible() const
-    {
-        return m_visible;
-    }
+    bool Visible() const { return m_visible; }
     void SetVisible(bool visible);
-    bool ReadOnly() const
-    {
-        return m_readOnly;
-    }
+    bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
     // Background of the column's cells; invalid: the grid's colour.
-    QColor Color() const
-    {
-        return m_color;
-    }
+    QColor Color() const { return m_color; }
     void SetColor(const QColor &color);
     // Position in the column collection.
     int Index() const;
@@ -133,19 +112,10 @@ public:
     TDBGridColumns(const TDBGridColumns &) = delete;
     TDBGridColumns &operator=(const TDBGridColumns &) = delete;
 
-    TDBGrid *Grid() const
-    {
-        return m_grid;
-    }
-    int Count() const
-    {
-        return static_cast<int>(m_items.size());
-    }
+    TDBGrid *Grid() const { return m_grid; }
+    int Count() const { return static_cast<int>(m_items.size()); }
     TColumn *Items(int index) const;
-    TColumn *operator[](int index) const
-    {
-        return Items(index);
-    }
+    TColumn *operator[](int index) const { return Items(index); }
     // Adding makes the collection the caller's own: it is no longer rebuilt from the fields.
     TColumn *Add();
     void Delete(int index);
@@ -153,10 +123,7 @@ public:
     // Moves a column to another position.
     void Move(int from, int to);
     // False while the columns are the ones built from the data set's fields.
-    bool Customized() const
-    {
-        return m_customized;
-    }
+    bool Customized() const { return m_customized; }
     // Back to one column per field of the data set (none without an active data set).
     void RebuildColumns();
 
@@ -195,28 +162,16 @@ public:
     void SetDataSource(TDataSource *source);
     TDataSet *DataSet() const;
 
-    TDBGridOptions Options() const
-    {
-        return m_options;
-    }
+    TDBGridOptions Options() const { return m_options; }
     void SetOptions(TDBGridOptions options);
-    bool ReadOnly() const
-    {
-        return m_readOnly;
-    }
+    bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
     // The background of the cells.
     QColor Color() const;
     void SetColor(const QColor &color);
 
-    TDBGridColumns &Columns()
-    {
-        return *m_columns;
-    }
-    const TDBGridColumns &Columns() const
-    {
-        return *m_columns;
-    }
+    TDBGridColumns &Columns() { return *m_columns; }
+    const TDBGridColumns &Columns() const { return *m_columns; }
 
     // The column (index into Columns) shown in a model column of the view; -1 for none.
     int DataColumnOfSection(int section) const;
@@ -227,44 +182,20 @@ public:
     std::pair<QColor, QColor> CellColors(int dataCol, TGridDrawState state) const;
     // The data set row (0-based) whose cell is being drawn, so that a colour handler can read that row's
     // values; -1 outside drawing.
-    int DrawingRow() const
-    {
-        return m_drawingRow;
-    }
+    int DrawingRow() const { return m_drawingRow; }
 
     // Raised while a cell is drawn; may change its background and text colour.
-    const DrawColumnCellEvent &OnDrawColumnCell() const
-    {
-        return m_onDrawColumnCell;
-    }
+    const DrawColumnCellEvent &OnDrawColumnCell() const { return m_onDrawColumnCell; }
     void SetOnDrawColumnCell(DrawColumnCellEvent handler);
     // Raised first for every key the grid gets (also Return from an open cell editor); a handler that
     // sets key to 0 consumes it.
-    const KeyDownEvent &OnKeyDown() const
-    {
-        return m_onKeyDown;
-    }
-    void SetOnKeyDown(KeyDownEvent handler)
-    {
-        m_onKeyDown = std::move(handler);
-    }
+    const KeyDownEvent &OnKeyDown() const { return m_onKeyDown; }
+    void SetOnKeyDown(KeyDownEvent handler) { m_onKeyDown = std::move(handler); }
     // Raised for keys that produce a character; setting it to the null character consumes it.
-    const KeyPressEvent &OnKeyPress() const
-    {
-        return m_onKeyPress;
-    }
-    void SetOnKeyPress(KeyPressEvent handler)
-    {
-        m_onKeyPress = std::move(handler);
-    }
-    const NotifyEvent &OnDblClick() const
-    {
-        return m_onDblClick;
-    }
-    void SetOnDblClick(NotifyEvent handler)
-    {
-        m_onDblClick = std::move(handler);
-    }
+    const KeyPressEvent &OnKeyPress() const { return m_onKeyPress; }
+    void SetOnKeyPress(KeyPressEvent handler) { m_onKeyPress = std::move(handler); }
+    const NotifyEvent &OnDblClick() const { return m_onDblClick; }
+    void SetOnDblClick(NotifyEvent handler) { m_onDblClick = std::move(handler); }
 
     // Internal: the delegate hands on the Return that closes a cell editor.
     void EditorKeyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -20,14 +20,8 @@ public:
     { }
 
 protected:
-    void ActiveChanged() override
-    {
-        m_detail->MasterScrolled();
-    }
-    void DataSetChanged() override
-    {
-        m_detail->MasterScrolled();
-    }
+    void ActiveChanged() override { m_detail->MasterScrolled(); }
+    void DataSetChanged() override { m_detail->MasterScrolled(); }
 
 private:
     TDataSet *m_detail;
@@ -42,10 +36,7 @@ struct ModelChange
     {
         ++m_counter;
     }
-    ~ModelChange()
-    {
-        --m_counter;
-    }
+    ~ModelChange() { --m_counter; }
     int &m_counter;
 };
 

@@ -51,75 +51,30 @@ public:
     ~TDataSet() override;
 
     // The Qt SQL connection (QSqlDatabase connection name; empty: the default connection) and the table.
-    QString ConnectionName() const
-    {
-        return m_connectionName;
-    }
+    QString ConnectionName() const { return m_connectionName; }
     void SetConnectionName(const QString &name);
-    QString TableName() const
-    {
-        return m_tableName;
-    }
+    QString TableName() const { return m_tableName; }
     void SetTableName(const QString &name);
 
-    bool Active() const
-    {
-        return m_state != TDataSetState::dsInactive;
-    }
+    bool Active() const { return m_state != TDataSetState::dsInactive; }
     void SetActive(bool active);
-    void Open()
-    {
-        SetActive(true);
-    }
-    void Close()
-    {
-        SetActive(false);
-    }
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
 
-    TDataSetState State() const
-    {
-        return m_state;
-    }
-    bool Editing() const
-    {
-        return m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert;
-    }
+    TDataSetState State() const { return m_state; }
+    bool Editing() const { return m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert; }
     // True after First or when a Prior could not move; likewise Eof after Last or a failed Next.
     // Both are true on an empty or inactive data set.
-    bool Bof() const
-    {
-        return m_bof;
-    }
-    bool Eof() const
-    {
-        return m_eof;
-    }
-    bool IsEmpty() const
-    {
-        return RecordCount() == 0;
-    }
+    bool Bof() const { return m_bof; }
+    bool Eof() const { return m_eof; }
+    bool IsEmpty() const { return RecordCount() == 0; }
     int RecordCount() const;
     // 0-based row of the cursor in the model; -1 when there is none.
-    int CurrentRow() const
-    {
-        return m_row;
-    }
-    bool ReadOnly() const
-    {
-        return m_readOnly;
-    }
-    void SetReadOnly(bool readOnly)
-    {
-        m_readOnly = readOnly;
-    }
-    bool CanModify() const
-    {
-        return Active() && !m_readOnly;
-    }
-    bool Modified() const
-    {
-        return m_modified;
-    }
+    int CurrentRow() const { return m_row; }
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool CanModify() const { return Active() && !m_readOnly; }
+    bool Modified() const { return m_modified; }
 
     // A detail data set follows the current row of its master: only rows whose MasterLinkDetailField
     // equals the master's MasterLinkMasterField are shown.
@@ -153,10 +108,7 @@ public:
     void SetFieldValue(int fieldIndex, const QVariant &value);
 
     // The model the data set works on; valid while the data set exists, filled while it is active.
-    QSqlTableModel *Model() const
-    {
-        return m_model;
-    }
+    QSqlTableModel *Model() const { return m_model; }
 
     // Internal wiring between data sets, data sources and links.
     void AddSource(TDataSource *source);
@@ -200,39 +152,18 @@ public:
     explicit TDataSource(QObject *parent = nullptr);
     ~TDataSource() override;
 
-    TDataSet *DataSet() const
-    {
-        return m_dataSet;
-    }
+    TDataSet *DataSet() const { return m_dataSet; }
     void SetDataSet(TDataSet *dataSet);
     // The data set's state; inactive without data set or while the source is disabled.
-    TDataSetState State() const
-    {
-        return m_state;
-    }
-    bool Enabled() const
-    {
-        return m_enabled;
-    }
+    TDataSetState State() const { return m_state; }
+    bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
 
     // Raised whenever State() changes.
-    const StateChangeEvent &OnStateChange() const
-    {
-        return m_onStateChange;
-    }
-    void SetOnStateChange(StateChangeEvent handler)
-    {
-        m_onStateChange = std::move(handler);
-    }
-    const StateChangeEvent &OnDataChange() const
-    {
-        return m_onDataChange;
-    }
-    void SetOnDataChange(StateChangeEvent handler)
-    {
-        m_onDataChange = std::move(handler);
-    }
+    const StateChangeEvent &OnStateChange() const { return m_onStateChange; }
+    void SetOnStateChange(StateChangeEvent handler) { m_onStateChange = std::move(handler); }
+    const StateChangeEvent &OnDataChange() const { return m_onDataChange; }
+    void SetOnDataChange(StateChangeEvent handler) { m_onDataChange = std::move(handler); }
 
     // Internal wiring.
     void AddLink(TDataLink *link);
@@ -260,34 +191,18 @@ public:
     TDataLink(const TDataLink &) = delete;
     TDataLink &operator=(const TDataLink &) = delete;
 
-    TDataSource *DataSource() const
-    {
-        return m_source;
-    }
+    TDataSource *DataSource() const { return m_source; }
     void SetDataSource(TDataSource *source);
     TDataSet *DataSet() const;
-    bool Active() const
-    {
-        return m_active;
-    }
-    bool Editing() const
-    {
-        return m_editing;
-    }
+    bool Active() const { return m_active; }
+    bool Editing() const { return m_editing; }
 
 protected:
-    virtual void ActiveChanged()
-    { }
-    virtual void DataSetChanged()
-    { }
-    virtual void EditingChanged()
-    { }
-    virtual void DataSetScrolled()
-    {
-        DataSetChanged();
-    }
-    virtual void RecordChanged()
-    { }
+    virtual void ActiveChanged() { }
+    virtual void DataSetChanged() { }
+    virtual void EditingChanged() { }
+    virtual void DataSetScrolled() { DataSetChanged(); }
+    virtual void RecordChanged() { }
 
 private:
     friend class TDataSource;

@@ -1,19 +1,19 @@
 #include "kol/kol.h"
 
 // Each module's start-up function is declared in its own header.
-#include "settings/MevForm.h"
 #include "controls/kox_BrowserPanel.h"
 #include "controls/kox_ColorButton.h"
 #include "controls/kox_ControlRows.h"
 #include "controls/kox_DatumButton.h"
 #include "controls/kox_FileKeyComboBox.h"
 #include "controls/kox_Groupbox.h"
-#include "controls/kox_Memo.h"
 #include "controls/kox_KeyComboBox.h"
-#include "text/kox_date.h"
-#include "sys/kox_sys.h"
+#include "controls/kox_Memo.h"
 #include "controls/mevButtonEdit.h"
+#include "settings/MevForm.h"
 #include "settings/mev_SHFolder.h"
+#include "sys/kox_sys.h"
+#include "text/kox_date.h"
 
 namespace kol {
 

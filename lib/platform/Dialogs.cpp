@@ -39,8 +39,7 @@ BeepHandler &beepHandler()
     return h;
 }
 
-template<class H>
-H exchange(H &slot, H handler)
+template <class H> H exchange(H &slot, H handler)
 {
     H old = std::move(slot);
     slot = std::move(handler);
@@ -55,18 +54,18 @@ struct ButtonInfo
 };
 
 const ButtonInfo kButtons[] = {
-    {MsgDlgButton::Yes, QMessageBox::Yes, nullptr},
-    {MsgDlgButton::No, QMessageBox::No, nullptr},
-    {MsgDlgButton::Ok, QMessageBox::Ok, nullptr},
-    {MsgDlgButton::Cancel, QMessageBox::Cancel, nullptr},
-    {MsgDlgButton::Abort, QMessageBox::Abort, nullptr},
-    {MsgDlgButton::Retry, QMessageBox::Retry, nullptr},
-    {MsgDlgButton::Ignore, QMessageBox::Ignore, nullptr},
-    {MsgDlgButton::All, QMessageBox::NoButton, "&Alle"},
-    {MsgDlgButton::NoToAll, QMessageBox::NoToAll, nullptr},
-    {MsgDlgButton::YesToAll, QMessageBox::YesToAll, nullptr},
-    {MsgDlgButton::Help, QMessageBox::Help, nullptr},
-    {MsgDlgButton::Close, QMessageBox::Close, nullptr},
+    { MsgDlgButton::Yes, QMessageBox::Yes, nullptr },
+    { MsgDlgButton::No, QMessageBox::No, nullptr },
+    { MsgDlgButton::Ok, QMessageBox::Ok, nullptr },
+    { MsgDlgButton::Cancel, QMessageBox::Cancel, nullptr },
+    { MsgDlgButton::Abort, QMessageBox::Abort, nullptr },
+    { MsgDlgButton::Retry, QMessageBox::Retry, nullptr },
+    { MsgDlgButton::Ignore, QMessageBox::Ignore, nullptr },
+    { MsgDlgButton::All, QMessageBox::NoButton, "&Alle" },
+    { MsgDlgButton::NoToAll, QMessageBox::NoToAll, nullptr },
+    { MsgDlgButton::YesToAll, QMessageBox::YesToAll, nullptr },
+    { MsgDlgButton::Help, QMessageBox::Help, nullptr },
+    { MsgDlgButton::Close, QMessageBox::Close, nullptr },
 };
 
 QMessageBox::Icon iconOf(MsgDlgType type)
@@ -105,7 +104,7 @@ int realMessageBox(const MessageRequest &request)
         const int result = ModalResultOf(info.button);
         b->setDefault(result == request.defaultResult);
         b->setAutoDefault(result == request.defaultResult);
-        results.append({b, result});
+        results.append({ b, result });
     }
     if (request.left >= 0 || request.top >= 0) {
         box.adjustSize();

@@ -7,13 +7,11 @@ namespace kol {
 Exception::Exception(const QString &message)
     : m_message(message)
     , m_utf8(message.toUtf8())
-{
-}
+{ }
 
 EAbort::EAbort()
     : Exception(QStringLiteral("Operation abgebrochen"))
-{
-}
+{ }
 
 void HandleException()
 {

@@ -73,8 +73,7 @@ public:
 void HandleException();
 
 // Runs f and hands every exception to HandleException, so that none crosses a Qt frame.
-template<class F>
-void Guarded(F &&f)
+template <class F> void Guarded(F &&f)
 {
     try {
         f();

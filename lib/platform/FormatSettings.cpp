@@ -194,10 +194,10 @@ QString Format(const QString &format, const QVariantList &args)
 
 QString FormatDateTime(const QString &format, TDateTime dateTime)
 {
-    static const char *const monthNames[] = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
-                                             "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-    static const char *const dayNames[] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
-                                           "Donnerstag", "Freitag", "Samstag"};
+    static const char *const monthNames[] = { "Januar", "Februar", "März", "April", "Mai", "Juni", "Juli",
+        "August", "September", "Oktober", "November", "Dezember" };
+    static const char *const dayNames[]
+        = { "Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag" };
     const FormatSettings &fs = GlobalFormatSettings();
     int y, m, d, h, n, s, ms;
     DecodeDate(dateTime, y, m, d);
@@ -303,7 +303,7 @@ bool TryStrToDate(const QString &text, TDateTime &result, const FormatSettings &
     const QStringList parts = t.split(settings.dateSeparator);
     if (parts.size() < 2 || parts.size() > 3)
         return false;
-    int values[3] = {0, 0, 0};
+    int values[3] = { 0, 0, 0 };
     int digitsOfYear = 0;
     for (int i = 0; i < parts.size(); ++i) {
         bool ok = false;
@@ -376,7 +376,7 @@ bool TryStrToTime(const QString &text, TDateTime &result)
     const QStringList parts = text.trimmed().split(GlobalFormatSettings().timeSeparator);
     if (parts.size() < 2 || parts.size() > 3)
         return false;
-    int v[3] = {0, 0, 0};
+    int v[3] = { 0, 0, 0 };
     for (int i = 0; i < parts.size(); ++i) {
         bool ok = false;
         v[i] = parts.at(i).trimmed().toInt(&ok);

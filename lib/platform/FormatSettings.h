@@ -50,6 +50,6 @@ bool TryStrToTime(const QString &text, TDateTime &result);
 QString FloatToStr(double value);
 bool TryStrToFloat(const QString &text, double &result);
 bool TryStrToInt(const QString &text, qint64 &result); // decimal, or hex with "$" or "0x"
-int StrToInt(const QString &text);                    // raises EConvertError "'%s' ist kein gültiger Integerwert"
+int StrToInt(const QString &text); // raises EConvertError "'%s' ist kein gültiger Integerwert"
 
 } // namespace kol

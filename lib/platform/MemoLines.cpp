@@ -51,7 +51,7 @@ void MemoAddLines(QPlainTextEdit *memo, const QStringList &lines)
 
 void MemoAddLine(QPlainTextEdit *memo, const QString &line)
 {
-    MemoAddLines(memo, QStringList{line});
+    MemoAddLines(memo, QStringList { line });
 }
 
 void MemoClear(QPlainTextEdit *memo)

@@ -44,10 +44,7 @@ public:
     { }
 
 protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        event->ignore();
-    }
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
 };
 
 // The bar keeps its normal range while it runs as a marquee (range 0..0), and a normal bar with an empty
@@ -61,10 +58,7 @@ public:
         setTextVisible(false);
     }
 
-    bool Marquee() const
-    {
-        return m_marquee;
-    }
+    bool Marquee() const { return m_marquee; }
 
     void SetMarquee(bool on)
     {

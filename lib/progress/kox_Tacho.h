@@ -19,12 +19,12 @@ class QWidget;
 namespace kol {
 
 enum TkolTachoOption : unsigned {
-    doCancel = 1,    // cancel button "Abbruch"
-    doLabel = 2,     // counter label
-    doModal = 4,     // the application's other windows are disabled while the window is open
-    doSmooth = 8,    // unsegmented bar
+    doCancel = 1, // cancel button "Abbruch"
+    doLabel = 2, // counter label
+    doModal = 4, // the application's other windows are disabled while the window is open
+    doSmooth = 8, // unsegmented bar
     doAutomatic = 16, // a timer advances the bar on its own
-    doZeit = 32,     // remaining and elapsed time
+    doZeit = 32, // remaining and elapsed time
 };
 Q_DECLARE_FLAGS(TkolTachoOptions, TkolTachoOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TkolTachoOptions)

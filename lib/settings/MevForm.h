@@ -35,86 +35,29 @@ public:
     ~TMevForm() override;
 
     // ---- Properties
-    bool ActivReturn() const
-    {
-        return FActivReturn;
-    }
-    void SetActivReturn(bool value)
-    {
-        FActivReturn = value;
-    }
-    const QString &TagString() const
-    {
-        return FTagString;
-    }
-    void SetTagString(const QString &value)
-    {
-        FTagString = value;
-    }
+    bool ActivReturn() const { return FActivReturn; }
+    void SetActivReturn(bool value) { FActivReturn = value; }
+    const QString &TagString() const { return FTagString; }
+    void SetTagString(const QString &value) { FTagString = value; }
     // Applied when the window is shown for the first time (MaxWindow without control).
-    bool MainFormSize() const
-    {
-        return FMainFormSize;
-    }
-    void SetMainFormSize(bool value)
-    {
-        FMainFormSize = value;
-    }
-    bool IsAfterCreateDone() const
-    {
-        return FAfterCreateDone;
-    }
+    bool MainFormSize() const { return FMainFormSize; }
+    void SetMainFormSize(bool value) { FMainFormSize = value; }
+    bool IsAfterCreateDone() const { return FAfterCreateDone; }
 
     // ---- Events
-    const TMevFormNotifyEvent &OnAfterCreate() const
-    {
-        return FOnAfterCreate;
-    }
-    void SetOnAfterCreate(TMevFormNotifyEvent handler)
-    {
-        FOnAfterCreate = std::move(handler);
-    }
-    const TMevFormNotifyEvent &OnFirstActivate() const
-    {
-        return FOnFirstActivate;
-    }
-    void SetOnFirstActivate(TMevFormNotifyEvent handler)
-    {
-        FOnFirstActivate = std::move(handler);
-    }
-    const TMevFormNotifyEvent &OnActivate() const
-    {
-        return FOnActivate;
-    }
-    void SetOnActivate(TMevFormNotifyEvent handler)
-    {
-        FOnActivate = std::move(handler);
-    }
-    const TTestReturnEvent &OnTestReturn() const
-    {
-        return FOnTestReturn;
-    }
-    void SetOnTestReturn(TTestReturnEvent handler)
-    {
-        FOnTestReturn = std::move(handler);
-    }
-    const TMevFormNotifyEvent &OnResize() const
-    {
-        return FOnResize;
-    }
-    void SetOnResize(TMevFormNotifyEvent handler)
-    {
-        FOnResize = std::move(handler);
-    }
+    const TMevFormNotifyEvent &OnAfterCreate() const { return FOnAfterCreate; }
+    void SetOnAfterCreate(TMevFormNotifyEvent handler) { FOnAfterCreate = std::move(handler); }
+    const TMevFormNotifyEvent &OnFirstActivate() const { return FOnFirstActivate; }
+    void SetOnFirstActivate(TMevFormNotifyEvent handler) { FOnFirstActivate = std::move(handler); }
+    const TMevFormNotifyEvent &OnActivate() const { return FOnActivate; }
+    void SetOnActivate(TMevFormNotifyEvent handler) { FOnActivate = std::move(handler); }
+    const TTestReturnEvent &OnTestReturn() const { return FOnTestReturn; }
+    void SetOnTestReturn(TTestReturnEvent handler) { FOnTestReturn = std::move(handler); }
+    const TMevFormNotifyEvent &OnResize() const { return FOnResize; }
+    void SetOnResize(TMevFormNotifyEvent handler) { FOnResize = std::move(handler); }
     // Fired once when the window is destroyed, while all its child widgets still exist.
-    const TMevFormNotifyEvent &OnDestroy() const
-    {
-        return FOnDestroy;
-    }
-    void SetOnDestroy(TMevFormNotifyEvent handler)
-    {
-        FOnDestroy = std::move(handler);
-    }
+    const TMevFormNotifyEvent &OnDestroy() const { return FOnDestroy; }
+    void SetOnDestroy(TMevFormNotifyEvent handler) { FOnDestroy = std::move(handler); }
 
     // Fires OnDestroy now unless it has fired already. The destructor calls it; a derived window
     // whose handler needs the derived part calls it at the start of its own destructor.
@@ -135,10 +78,7 @@ public:
         return new T();
     }
     // True if a window of class T exists.
-    template <class T> static bool isFormCreate()
-    {
-        return FindForm(T::staticMetaObject) != nullptr;
-    }
+    template <class T> static bool isFormCreate() { return FindForm(T::staticMetaObject) != nullptr; }
 
 protected:
     bool event(QEvent *e) override;

@@ -4,8 +4,8 @@
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
 #include "platform/ProfileIni.h"
-#include "text/kox_str.h"
 #include "settings/mev_SHFolder.h"
+#include "text/kox_str.h"
 
 #include <QDateTime>
 #include <QFile>

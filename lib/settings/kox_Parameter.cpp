@@ -6,8 +6,8 @@
 #include "platform/MemoLines.h"
 #include "settings/Mev_ini.h"
 #include "settings/kox_RadioGroup.h"
-#include "text/kox_str.h"
 #include "sys/kox_sys.h"
+#include "text/kox_str.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -260,10 +260,7 @@ public:
         if (!TrimBlank(dateiName).isEmpty())
             m_own = std::make_unique<TmevIniFile>(dateiName);
     }
-    TmevIniFile &ini() const
-    {
-        return m_own ? *m_own : SharedIniFile();
-    }
+    TmevIniFile &ini() const { return m_own ? *m_own : SharedIniFile(); }
 
 private:
     std::unique_ptr<TmevIniFile> m_own;

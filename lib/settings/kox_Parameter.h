@@ -80,89 +80,29 @@ public:
     ~TkolParameter() override;
 
     // ---- Events, fired synchronously inside Laden and Speichern
-    const NotifyEvent &OnBeforeLaden() const
-    {
-        return FOnBeforeLaden;
-    }
-    void SetOnBeforeLaden(NotifyEvent handler)
-    {
-        FOnBeforeLaden = std::move(handler);
-    }
-    const NotifyEvent &OnLaden() const
-    {
-        return FOnLaden;
-    }
-    void SetOnLaden(NotifyEvent handler)
-    {
-        FOnLaden = std::move(handler);
-    }
-    const NotifyEvent &OnAfterLaden() const
-    {
-        return FOnAfterLaden;
-    }
-    void SetOnAfterLaden(NotifyEvent handler)
-    {
-        FOnAfterLaden = std::move(handler);
-    }
-    const NotifyEvent &OnBeforeSpeichern() const
-    {
-        return FOnBeforeSpeichern;
-    }
-    void SetOnBeforeSpeichern(NotifyEvent handler)
-    {
-        FOnBeforeSpeichern = std::move(handler);
-    }
-    const NotifyEvent &OnSpeichern() const
-    {
-        return FOnSpeichern;
-    }
-    void SetOnSpeichern(NotifyEvent handler)
-    {
-        FOnSpeichern = std::move(handler);
-    }
-    const NotifyEvent &OnAfterSpeichern() const
-    {
-        return FOnAfterSpeichern;
-    }
-    void SetOnAfterSpeichern(NotifyEvent handler)
-    {
-        FOnAfterSpeichern = std::move(handler);
-    }
+    const NotifyEvent &OnBeforeLaden() const { return FOnBeforeLaden; }
+    void SetOnBeforeLaden(NotifyEvent handler) { FOnBeforeLaden = std::move(handler); }
+    const NotifyEvent &OnLaden() const { return FOnLaden; }
+    void SetOnLaden(NotifyEvent handler) { FOnLaden = std::move(handler); }
+    const NotifyEvent &OnAfterLaden() const { return FOnAfterLaden; }
+    void SetOnAfterLaden(NotifyEvent handler) { FOnAfterLaden = std::move(handler); }
+    const NotifyEvent &OnBeforeSpeichern() const { return FOnBeforeSpeichern; }
+    void SetOnBeforeSpeichern(NotifyEvent handler) { FOnBeforeSpeichern = std::move(handler); }
+    const NotifyEvent &OnSpeichern() const { return FOnSpeichern; }
+    void SetOnSpeichern(NotifyEvent handler) { FOnSpeichern = std::move(handler); }
+    const NotifyEvent &OnAfterSpeichern() const { return FOnAfterSpeichern; }
+    void SetOnAfterSpeichern(NotifyEvent handler) { FOnAfterSpeichern = std::move(handler); }
 
     // ---- Properties
     // A separate settings file; empty or blanks only: the shared settings file.
-    const QString &DateiName() const
-    {
-        return FDateiName;
-    }
-    void SetDateiName(const QString &value)
-    {
-        FDateiName = value;
-    }
-    int TagExclusive() const
-    {
-        return FTagExclusive;
-    }
-    void SetTagExclusive(int value)
-    {
-        FTagExclusive = value;
-    }
-    int TagInclusive() const
-    {
-        return FTagInclusive;
-    }
-    void SetTagInclusive(int value)
-    {
-        FTagInclusive = value;
-    }
-    bool FormPosSizeSave() const
-    {
-        return FFormPosSizeSave;
-    }
-    void SetFormPosSizeSave(bool value)
-    {
-        FFormPosSizeSave = value;
-    }
+    const QString &DateiName() const { return FDateiName; }
+    void SetDateiName(const QString &value) { FDateiName = value; }
+    int TagExclusive() const { return FTagExclusive; }
+    void SetTagExclusive(int value) { FTagExclusive = value; }
+    int TagInclusive() const { return FTagInclusive; }
+    void SetTagInclusive(int value) { FTagInclusive = value; }
+    bool FormPosSizeSave() const { return FFormPosSizeSave; }
+    void SetFormPosSizeSave(bool value) { FFormPosSizeSave = value; }
 
     // ---- The walk
     // Restores the owner's tagged controls (and, with FormPosSizeSave, the window geometry).
@@ -175,10 +115,7 @@ public:
     QString GetSectionName() const;
     // DateiName if it is not empty, else the shared settings file's name.
     QString GetIniDateiName() const;
-    Q_INVOKABLE QString IniDateiName() const
-    {
-        return GetIniDateiName();
-    }
+    Q_INVOKABLE QString IniDateiName() const { return GetIniDateiName(); }
     // The folder of GetIniDateiName() with its trailing separator.
     QString GetIniVerzeichnis() const;
     // Both tags 0: nothing matches; else tag == TagInclusive (when not 0), or tag != TagExclusive (when

@@ -30,14 +30,8 @@ public:
     void SetItemIndex(int index);
 
     // Raised when the user checks another item.
-    const NotifyEvent &OnClick() const
-    {
-        return FOnClick;
-    }
-    void SetOnClick(NotifyEvent handler)
-    {
-        FOnClick = std::move(handler);
-    }
+    const NotifyEvent &OnClick() const { return FOnClick; }
+    void SetOnClick(NotifyEvent handler) { FOnClick = std::move(handler); }
 
 private:
     QButtonGroup *fGroup;

@@ -18,9 +18,9 @@ namespace kol {
 // ---- Messages and start-up ----------------------------------------------------------------------
 
 int ShowMessageDialog(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext, int left,
-                      int top, const QString &helpFile, int defaultResult);
-int ShowMessageDialog(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext,
-                      int defaultResult);
+    int top, const QString &helpFile, int defaultResult);
+int ShowMessageDialog(
+    const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext, int defaultResult);
 void ErrorMessage(const QString &text); // beeps first
 void InfoMessage(const QString &text);
 void InfoMessageFmt(const QString &format, const QVariantList &args);
@@ -43,7 +43,7 @@ void InitializeKoxSys();
 // left out; no folder is entered twice. A folder that exists but cannot be opened (no permission) is
 // appended, in its folder form ending with the separator, to unreadableFolders when that is given.
 void DateienRekursivToItems(const QString &folder, const QString &mask, QStringList *list, bool clear,
-                            QStringList *unreadableFolders = nullptr);
+    QStringList *unreadableFolders = nullptr);
 // Modification time in the 2-second DOS form of the local time; 0 when it cannot be read.
 TDateTime FileDateTime(const QString &path);
 
@@ -89,9 +89,10 @@ bool IsDeveloperMachine();
 // point them elsewhere; empty texts restore the defaults.
 void SetDeveloperMachineLocations(const QString &markerFile, const QString &developerDrive);
 
-bool kolDateiStarten(const QString &file, const QString &parameters, const QString &directory, bool showErrors);
+bool kolDateiStarten(
+    const QString &file, const QString &parameters, const QString &directory, bool showErrors);
 bool ShellOpen(QWidget *owner, const QString &file, const QString &parameters, bool showErrors,
-               const QString &directory);
+    const QString &directory);
 QString ShellErrorText(qint32 code);
 
 } // namespace kol

@@ -239,10 +239,7 @@ public:
     }
 
 private:
-    bool Matches(const char *name) const
-    {
-        return m_matchAll || ::fnmatch(m_mask.constData(), name, 0) == 0;
-    }
+    bool Matches(const char *name) const { return m_matchAll || ::fnmatch(m_mask.constData(), name, 0) == 0; }
 
     QByteArray m_mask;
     bool m_matchAll;

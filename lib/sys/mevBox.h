@@ -21,10 +21,7 @@ public:
 
     // A sorted list keeps its entries in order: Add puts a new entry in its place and ignores a text
     // that is already there; Insert and SetString are not allowed then.
-    bool Sorted() const
-    {
-        return FSorted;
-    }
+    bool Sorted() const { return FSorted; }
     void SetSorted(bool value);
 
     void Clear();
@@ -51,14 +48,8 @@ class TStringListBox : public TmevCustomBox
 public:
     explicit TStringListBox(QObject *owner = nullptr);
 
-    QStringList &Strings()
-    {
-        return List();
-    }
-    const QStringList &Strings() const
-    {
-        return List();
-    }
+    QStringList &Strings() { return List(); }
+    const QStringList &Strings() const { return List(); }
     void SetStrings(const QStringList &strings); // copies the entries
 
     int Add(const QString &s);

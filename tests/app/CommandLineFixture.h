@@ -51,8 +51,8 @@ inline QDateTime ModificationTime(const QString &path)
 inline QStringList TemporaryCopiesBelow(const QString &folder)
 {
     QStringList found;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                             | QDir::NoDotAndDotDot);
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &e : entries) {
         if (e.isDir() && !e.isSymLink())
             found += TemporaryCopiesBelow(e.filePath());
@@ -100,7 +100,7 @@ inline Unprivileged UnprivilegedAccount()
 class CommandLineFixture
 {
 public:
-    QString base;         // the temporary folder of one test
+    QString base; // the temporary folder of one test
     QString src, dst, ini; // sources, backup folder, settings file
 
     void Setup(const QString &folder)
@@ -123,7 +123,8 @@ public:
         QFile::remove(ini);
         kol::ProfileIni file(ini);
         const QString section = QStringLiteral("Tam_Main");
-        file.WriteString(section, QStringLiteral("ed_ZielDir"), ziel.isNull() ? dst + QLatin1Char('/') : ziel);
+        file.WriteString(
+            section, QStringLiteral("ed_ZielDir"), ziel.isNull() ? dst + QLatin1Char('/') : ziel);
         auto list = [&](const QString &name, const QStringList &lines) {
             for (int i = 0; i < lines.size(); ++i)
                 file.WriteString(section, name + QLatin1Char('_') + QString::number(i), lines.at(i));
@@ -133,7 +134,10 @@ public:
         file.Flush();
     }
 
-    QStringList Job() const { return {QStringLiteral("--sichern"), QStringLiteral("--einstellungen"), ini}; }
+    QStringList Job() const
+    {
+        return { QStringLiteral("--sichern"), QStringLiteral("--einstellungen"), ini };
+    }
     QString Target(const QString &source) const { return dst + QLatin1Char('/') + source; }
 
     QProcessEnvironment Environment() const

@@ -54,12 +54,13 @@ private:
 
     // Writes the job as the main window saves it: section "Tam_Main", lists as Name_0, Name_1, ...
     void writeJob(const QStringList &einzel, const QStringList &dirs, const QStringList &ext = {},
-                  const QStringList &blacklist = {}, const QString &ziel = QString())
+        const QStringList &blacklist = {}, const QString &ziel = QString())
     {
         QFile::remove(m_ini);
         kol::ProfileIni ini(m_ini);
         const QString section = QStringLiteral("Tam_Main");
-        ini.WriteString(section, QStringLiteral("ed_ZielDir"), ziel.isNull() ? m_dst + QLatin1Char('/') : ziel);
+        ini.WriteString(
+            section, QStringLiteral("ed_ZielDir"), ziel.isNull() ? m_dst + QLatin1Char('/') : ziel);
         auto list = [&](const QString &name, const QStringList &lines) {
             for (int i = 0; i < lines.size(); ++i)
                 ini.WriteString(section, name + QLatin1Char('_') + QString::number(i), lines.at(i));
@@ -94,12 +95,16 @@ private:
             return r;
         }
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        r.out
+            = QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         r.err = QString::fromLocal8Bit(p.readAllStandardError());
         return r;
     }
 
-    QStringList job() const { return {QStringLiteral("--sichern"), QStringLiteral("--einstellungen"), m_ini}; }
+    QStringList job() const
+    {
+        return { QStringLiteral("--sichern"), QStringLiteral("--einstellungen"), m_ini };
+    }
     QString target(const QString &source) const { return m_dst + QLatin1Char('/') + source; }
 
 private slots:
@@ -120,12 +125,14 @@ private slots:
         writeFile(m_src + u"/one.txt"_s, "1");
         writeFile(m_src + u"/tree/sub/two.txt"_s, "22");
         writeFile(m_src + u"/tree/three.log"_s, "333");
-        writeJob({m_src + u"/one.txt"_s}, {m_src + u"/tree"_s}, {u".log"_s});
+        writeJob({ m_src + u"/one.txt"_s }, { m_src + u"/tree"_s }, { u".log"_s });
         Result r = run(job());
         QCOMPARE(r.exitCode, 0);
         const QString base = m_dst + QLatin1Char('/');
-        QCOMPARE(r.out, QStringList({base + m_src + u"/one.txt"_s, m_src + u"/tree"_s, base + m_src + u"/tree/sub/two.txt"_s,
-                                     QString(80, u'-'), u"2 Dateien wurden gesichert."_s, QString(80, u'=')}));
+        QCOMPARE(r.out,
+            QStringList(
+                { base + m_src + u"/one.txt"_s, m_src + u"/tree"_s, base + m_src + u"/tree/sub/two.txt"_s,
+                    QString(80, u'-'), u"2 Dateien wurden gesichert."_s, QString(80, u'=') }));
         QCOMPARE(readFile(target(m_src + u"/tree/sub/two.txt"_s)), QByteArray("22"));
         QVERIFY(!QFileInfo::exists(target(m_src + u"/tree/three.log"_s)));
         QVERIFY(r.err.isEmpty());
@@ -133,24 +140,29 @@ private slots:
         // Unchanged: nothing copied the second time.
         r = run(job());
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QStringList({m_src + u"/tree"_s, QString(80, u'-'), u"0 Dateien wurden gesichert."_s, QString(80, u'=')}));
+        QCOMPARE(r.out,
+            QStringList({ m_src + u"/tree"_s, QString(80, u'-'), u"0 Dateien wurden gesichert."_s,
+                QString(80, u'=') }));
     }
 
     void previewCopiesAndCreatesNothing()
     {
         writeFile(m_src + u"/tree/a.txt"_s, "a");
-        writeJob({}, {m_src + u"/tree"_s});
-        const Result r = run({QStringLiteral("--sichern"), QStringLiteral("--vorschau"), QStringLiteral("--einstellungen"), m_ini});
+        writeJob({}, { m_src + u"/tree"_s });
+        const Result r = run({ QStringLiteral("--sichern"), QStringLiteral("--vorschau"),
+            QStringLiteral("--einstellungen"), m_ini });
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out.mid(0, 2), QStringList({m_src + u"/tree"_s, m_dst + u"/"_s + m_src + u"/tree/a.txt"_s}));
+        QCOMPARE(
+            r.out.mid(0, 2), QStringList({ m_src + u"/tree"_s, m_dst + u"/"_s + m_src + u"/tree/a.txt"_s }));
         QCOMPARE(r.out.at(3), QStringLiteral("1 Datei würde gesichert."));
-        QCOMPARE(QDir(m_dst).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(
+            QDir(m_dst).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     void unreadableSourcesAreListedAfterTheSummary()
     {
         writeFile(m_src + u"/ok.txt"_s, "ok");
-        writeJob({m_src + u"/ok.txt"_s, m_src + u"/fehlt.txt"_s}, {m_src + u"/fehlt"_s});
+        writeJob({ m_src + u"/ok.txt"_s, m_src + u"/fehlt.txt"_s }, { m_src + u"/fehlt"_s });
         const Result r = run(job());
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out.at(r.out.size() - 2), QStringLiteral("1 Datei wurde gesichert."));
@@ -162,11 +174,12 @@ private slots:
     {
         writeFile(m_src + u"/a.txt"_s, "a");
         const QString missing = m_dir.path() + QStringLiteral("/nicht-da/");
-        writeJob({m_src + u"/a.txt"_s}, {}, {}, {}, missing);
+        writeJob({ m_src + u"/a.txt"_s }, {}, {}, {}, missing);
         const Result r = run(job());
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(r.err, QStringLiteral("Das Verzeichnis\n") + missing + QStringLiteral("\nwurde nicht gefunden.\n"));
+        QCOMPARE(r.err,
+            QStringLiteral("Das Verzeichnis\n") + missing + QStringLiteral("\nwurde nicht gefunden.\n"));
         QVERIFY(!QFileInfo::exists(missing));
     }
 
@@ -176,7 +189,7 @@ private slots:
         writeFile(m_src + u"/b.txt"_s, "b");
         writeFile(target(m_src + u"/a.txt"_s), "old", QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
         QVERIFY(::chmod(QFile::encodeName(target(m_src + u"/a.txt"_s)).constData(), 0444) == 0);
-        writeJob({m_src + u"/a.txt"_s, m_src + u"/b.txt"_s}, {});
+        writeJob({ m_src + u"/a.txt"_s, m_src + u"/b.txt"_s }, {});
         const Result r = run(job());
         QCOMPARE(r.exitCode, 2);
         QVERIFY(!r.out.contains(QString(80, u'-')));
@@ -184,14 +197,14 @@ private slots:
         QCOMPARE(readFile(target(m_src + u"/a.txt"_s)), QByteArray("old"));
         QVERIFY(!QFileInfo::exists(target(m_src + u"/b.txt"_s)));
         const QStringList left = QDir(m_dst + m_src).entryList(QDir::Files | QDir::Hidden);
-        QCOMPARE(left, QStringList({u"a.txt"_s}));
+        QCOMPARE(left, QStringList({ u"a.txt"_s }));
     }
 
     void interruptCancelsAndPrintsTheSummary()
     {
         for (int i = 0; i < 20000; ++i)
             writeFile(m_src + QStringLiteral("/many/%1/f%2.txt").arg(i % 50).arg(i), "x");
-        writeJob({}, {m_src + u"/many"_s});
+        writeJob({}, { m_src + u"/many"_s });
         QProcess p;
         p.setProcessEnvironment(environment());
         p.start(QStringLiteral(PELOMAR_EXE), job());
@@ -211,25 +224,26 @@ private slots:
         const int copied = int(lines.size()) - 4;
         QVERIFY(copied < 20000);
         QVERIFY(lines.at(lines.size() - 2).startsWith(QString::number(copied) + QLatin1Char(' '))
-                || lines.at(lines.size() - 2).startsWith(QLocale().toString(copied)));
+            || lines.at(lines.size() - 2).startsWith(QLocale().toString(copied)));
     }
 
     void badOptions_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown option") << QStringList({u"--sichern"_s, u"--schnell"_s}) << u"Unbekannte Option: --schnell"_s;
-        QTest::newRow("missing value") << QStringList({u"--sichern"_s, u"--einstellungen"_s})
+        QTest::newRow("unknown option")
+            << QStringList({ u"--sichern"_s, u"--schnell"_s }) << u"Unbekannte Option: --schnell"_s;
+        QTest::newRow("missing value") << QStringList({ u"--sichern"_s, u"--einstellungen"_s })
                                        << "Die Option --einstellungen braucht einen Dateinamen.";
-        QTest::newRow("nothing to do") << QStringList({u"--protokoll"_s, u"x.log"_s})
-                                       << "Bitte --sichern oder --vorschau angeben.";
+        QTest::newRow("nothing to do")
+            << QStringList({ u"--protokoll"_s, u"x.log"_s }) << "Bitte --sichern oder --vorschau angeben.";
     }
     void badOptions()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
         writeFile(m_src + u"/a.txt"_s, "a");
-        writeJob({m_src + u"/a.txt"_s}, {});
+        writeJob({ m_src + u"/a.txt"_s }, {});
         const Result r = run(args);
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
@@ -239,15 +253,15 @@ private slots:
 
     void helpAndProtocol()
     {
-        Result r = run({QStringLiteral("--hilfe")});
+        Result r = run({ QStringLiteral("--hilfe") });
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.first().startsWith(QStringLiteral("Aufruf: Pelomar")));
 
         writeFile(m_src + u"/a.txt"_s, "a");
-        writeJob({m_src + u"/a.txt"_s}, {});
+        writeJob({ m_src + u"/a.txt"_s }, {});
         const QString log = m_dir.path() + QStringLiteral("/lauf.log");
         writeFile(log, "vorher\n");
-        r = run(job() + QStringList({QStringLiteral("--protokoll"), log}));
+        r = run(job() + QStringList({ QStringLiteral("--protokoll"), log }));
         QCOMPARE(r.exitCode, 0);
         const QStringList lines = QString::fromUtf8(readFile(log)).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.first(), QStringLiteral("vorher"));

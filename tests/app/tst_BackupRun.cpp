@@ -18,16 +18,25 @@ private slots:
         const QString tmp = QStringLiteral("/b//daten/a.tmp");
         const QString none = QStringLiteral("/b//daten/README");
         QTest::newRow("no lists") << QStringList() << QStringList() << tmp << false;
-        QTest::newRow("extension, other case and blanks") << QStringList{QStringLiteral(" .TMP ")} << QStringList() << tmp << true;
-        QTest::newRow("extension among others") << QStringList{QStringLiteral(".bak"), QStringLiteral(".tmp")} << QStringList() << tmp << true;
-        QTest::newRow("extension without dot excludes nothing") << QStringList{QStringLiteral("tmp")} << QStringList() << tmp << false;
-        QTest::newRow("blank line: names without extension") << QStringList{QStringLiteral("  ")} << QStringList() << none << true;
-        QTest::newRow("blank line keeps names with one") << QStringList{QString()} << QStringList() << tmp << false;
-        QTest::newRow("only the last dot counts") << QStringList{QStringLiteral(".tar")} << QStringList() << QStringLiteral("/b/x.tar.gz") << false;
-        QTest::newRow("fragment") << QStringList() << QStringList{QStringLiteral("daten/")} << tmp << true;
-        QTest::newRow("fragment is case-sensitive") << QStringList() << QStringList{QStringLiteral("DATEN")} << tmp << false;
-        QTest::newRow("fragment is not trimmed") << QStringList() << QStringList{QStringLiteral(" daten")} << tmp << false;
-        QTest::newRow("empty fragment excludes nothing") << QStringList() << QStringList{QString()} << tmp << false;
+        QTest::newRow("extension, other case and blanks")
+            << QStringList { QStringLiteral(" .TMP ") } << QStringList() << tmp << true;
+        QTest::newRow("extension among others")
+            << QStringList { QStringLiteral(".bak"), QStringLiteral(".tmp") } << QStringList() << tmp << true;
+        QTest::newRow("extension without dot excludes nothing")
+            << QStringList { QStringLiteral("tmp") } << QStringList() << tmp << false;
+        QTest::newRow("blank line: names without extension")
+            << QStringList { QStringLiteral("  ") } << QStringList() << none << true;
+        QTest::newRow("blank line keeps names with one")
+            << QStringList { QString() } << QStringList() << tmp << false;
+        QTest::newRow("only the last dot counts") << QStringList { QStringLiteral(".tar") } << QStringList()
+                                                  << QStringLiteral("/b/x.tar.gz") << false;
+        QTest::newRow("fragment") << QStringList() << QStringList { QStringLiteral("daten/") } << tmp << true;
+        QTest::newRow("fragment is case-sensitive")
+            << QStringList() << QStringList { QStringLiteral("DATEN") } << tmp << false;
+        QTest::newRow("fragment is not trimmed")
+            << QStringList() << QStringList { QStringLiteral(" daten") } << tmp << false;
+        QTest::newRow("empty fragment excludes nothing")
+            << QStringList() << QStringList { QString() } << tmp << false;
     }
     void isExcluded()
     {
@@ -35,7 +44,7 @@ private slots:
         QFETCH(QStringList, blacklist);
         QFETCH(QString, target);
         QFETCH(bool, excluded);
-        const TBackupRun run({{}, {}, ext, blacklist}, QStringLiteral("/b/"));
+        const TBackupRun run({ {}, {}, ext, blacklist }, QStringLiteral("/b/"));
         QCOMPARE(run.IsExcluded(target), excluded);
     }
 };

@@ -74,13 +74,14 @@ qint64 sizeOf(const QByteArray &path)
 qint64 copyInProgress(pid_t pid, const QString &target)
 {
     const QFileInfo info(target);
-    const qint64 named = sizeOf(QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName()
-                                                  + QStringLiteral(".kolcopy~")));
+    const qint64 named = sizeOf(QFile::encodeName(
+        info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".kolcopy~")));
     if (named >= 0)
         return named;
     const QByteArray unnamedPrefix = QFile::encodeName(QDir::cleanPath(info.path())) + "/#";
     const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-    const QStringList entries = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString &fd : entries) {
         const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
         char buffer[4096];
@@ -122,9 +123,11 @@ bool chownTree(const QString &path, uid_t uid, gid_t gid)
 {
     if (::chown(QFile::encodeName(path).constData(), uid, gid) != 0)
         return false;
-    const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList entries
+        = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &e : entries) {
-        if (e.isDir() ? !chownTree(e.filePath(), uid, gid) : ::chown(QFile::encodeName(e.filePath()).constData(), uid, gid) != 0)
+        if (e.isDir() ? !chownTree(e.filePath(), uid, gid)
+                      : ::chown(QFile::encodeName(e.filePath()).constData(), uid, gid) != 0)
             return false;
     }
     return true;
@@ -154,15 +157,16 @@ QStringList listingOrder(const QString &folder)
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
     QMap<QString, QByteArray> files;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                             | QDir::NoDotAndDotDot);
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &e : entries) {
         if (e.isDir())
             files.insert(e.filePath() + QLatin1Char('/'), QByteArray());
         if (e.isDir())
             files.insert(snapshot(e.filePath()));
         else
-            files.insert(e.filePath(), ReadFile(e.filePath()) + '@' + e.lastModified().toString(Qt::ISODate).toUtf8());
+            files.insert(
+                e.filePath(), ReadFile(e.filePath()) + '@' + e.lastModified().toString(Qt::ISODate).toUtf8());
     }
     return files;
 }
@@ -200,11 +204,12 @@ private slots:
     void cleanup()
     {
         if (!m_mounted.isEmpty()) {
-            QProcess::execute(QStringLiteral("umount"), {m_mounted});
+            QProcess::execute(QStringLiteral("umount"), { m_mounted });
             m_mounted.clear();
         }
         // Let the next test remove what this one made unreadable.
-        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), m_dir.path()});
+        QProcess::execute(
+            QStringLiteral("chmod"), { QStringLiteral("-R"), QStringLiteral("u+rwx"), m_dir.path() });
     }
 
     void diskFullDuringCopy()
@@ -215,18 +220,19 @@ private slots:
         WriteFile(source, QByteArray(4 * kMiB, 'n'));
         WriteFile(target, "alte Sicherung", old);
         WriteFile(f.src + QStringLiteral("/danach.txt"), "danach");
-        f.WriteJob({source, f.src + QStringLiteral("/danach.txt")}, {});
+        f.WriteJob({ source, f.src + QStringLiteral("/danach.txt") }, {});
 
         // The disk is "full" after 1 MiB: the kernel refuses further writes with EFBIG.
         const RunResult r = f.Run(f.Job(), [] {
-            const struct rlimit limit = {rlim_t(kMiB), rlim_t(kMiB)};
+            const struct rlimit limit = { rlim_t(kMiB), rlim_t(kMiB) };
             ::signal(SIGXFSZ, SIG_IGN);
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(125);
         });
         QCOMPARE(r.exitCode, 2);
-        QCOMPARE(r.err, QStringLiteral("Fehler beim Schreiben der Datei ") + target + QStringLiteral(". ")
-                            + QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('\n'));
+        QCOMPARE(r.err,
+            QStringLiteral("Fehler beim Schreiben der Datei ") + target + QStringLiteral(". ")
+                + QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('\n'));
         QVERIFY2(!r.out.contains(QString(80, u'-')), qPrintable(r.out.join(u'\n')));
         QCOMPARE(ReadFile(target), QByteArray("alte Sicherung"));
         QCOMPARE(kol::test::ModificationTime(target), old);
@@ -249,13 +255,14 @@ private slots:
         writeLargeFile(source, kLargeSize, 'a', when);
         if (earlierCopy)
             WriteFile(target, "alte Sicherung", QDateTime(QDate(2001, 1, 1), QTime(12, 0)));
-        f.WriteJob({source}, {});
+        f.WriteJob({ source }, {});
 
         QProcess p;
         f.Start(p, f.Job());
         QVERIFY(p.waitForStarted());
         qint64 grownTo = 0;
-        QVERIFY2(waitForCopyInProgress(p, target, 16 * kMiB, &grownTo), "the copy ended before it could be killed");
+        QVERIFY2(waitForCopyInProgress(p, target, 16 * kMiB, &grownTo),
+            "the copy ended before it could be killed");
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished());
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
@@ -281,7 +288,7 @@ private slots:
         const QString target = f.Target(source);
         const QDateTime before(QDate(2019, 3, 4), QTime(5, 6, 8));
         writeLargeFile(source, kLargeSize / 2, 'a', before);
-        f.WriteJob({source}, {});
+        f.WriteJob({ source }, {});
 
         QProcess p;
         f.Start(p, f.Job());
@@ -323,24 +330,26 @@ private slots:
         const kol::test::Unprivileged u = prepareUnprivileged();
         if (!u.possible)
             QSKIP("Running as root, and no unprivileged account (nobody) to switch to.");
-        for (const QString &path : QStringList{secret, open + QStringLiteral("/geheim2.txt")})
+        for (const QString &path : QStringList { secret, open + QStringLiteral("/geheim2.txt") })
             setMode(path, 0);
-        for (const QString &path : QStringList{closed, open + QStringLiteral("/privat")})
+        for (const QString &path : QStringList { closed, open + QStringLiteral("/privat") })
             setMode(path, 0);
-        f.WriteJob({secret}, {closed, open});
+        f.WriteJob({ secret }, { closed, open });
 
         const RunResult r = f.RunUnprivileged(u, f.Job());
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.out, QStringList({closed, open, f.Target(open + QStringLiteral("/ok.txt")), QString(80, u'-'),
-                                     QStringLiteral("1 Datei wurde gesichert."), QString(80, u'=')}));
+        QCOMPARE(r.out,
+            QStringList({ closed, open, f.Target(open + QStringLiteral("/ok.txt")), QString(80, u'-'),
+                QStringLiteral("1 Datei wurde gesichert."), QString(80, u'=') }));
         const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
         QStringList err = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(err.takeFirst(), QStringLiteral("Nicht lesbar:"));
         err.sort();
-        QStringList expected = {QStringLiteral("  ") + secret + QStringLiteral(" (") + denied + QLatin1Char(')'),
-                                QStringLiteral("  ") + closed + QStringLiteral("/ (Verzeichnis nicht lesbar)"),
-                                QStringLiteral("  ") + open + QStringLiteral("/geheim2.txt (") + denied + QLatin1Char(')'),
-                                QStringLiteral("  ") + open + QStringLiteral("/privat/ (Verzeichnis nicht lesbar)")};
+        QStringList expected
+            = { QStringLiteral("  ") + secret + QStringLiteral(" (") + denied + QLatin1Char(')'),
+                  QStringLiteral("  ") + closed + QStringLiteral("/ (Verzeichnis nicht lesbar)"),
+                  QStringLiteral("  ") + open + QStringLiteral("/geheim2.txt (") + denied + QLatin1Char(')'),
+                  QStringLiteral("  ") + open + QStringLiteral("/privat/ (Verzeichnis nicht lesbar)") };
         expected.sort();
         QCOMPARE(err, expected);
         QCOMPARE(ReadFile(f.Target(open + QStringLiteral("/ok.txt"))), QByteArray("ok"));
@@ -368,7 +377,7 @@ private slots:
         WriteFile(gone + QStringLiteral("/weg1.txt"), "1");
         WriteFile(gone + QStringLiteral("/weg2.txt"), "2");
         WriteFile(folder + QStringLiteral("/spaet.txt"), "spaet");
-        f.WriteJob({}, {folder});
+        f.WriteJob({}, { folder });
 
         QProcess p;
         f.Start(p, f.Job());
@@ -389,9 +398,10 @@ private slots:
         QStringList err = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(err.takeFirst(), QStringLiteral("Nicht lesbar:"));
         err.sort();
-        QCOMPARE(err, QStringList({QStringLiteral("  ") + gone + QStringLiteral("/weg1.txt (Datei nicht gefunden)"),
-                                   QStringLiteral("  ") + gone + QStringLiteral("/weg2.txt (Datei nicht gefunden)"),
-                                   QStringLiteral("  ") + folder + QStringLiteral("/spaet.txt (Datei nicht gefunden)")}));
+        QCOMPARE(err,
+            QStringList({ QStringLiteral("  ") + gone + QStringLiteral("/weg1.txt (Datei nicht gefunden)"),
+                QStringLiteral("  ") + gone + QStringLiteral("/weg2.txt (Datei nicht gefunden)"),
+                QStringLiteral("  ") + folder + QStringLiteral("/spaet.txt (Datei nicht gefunden)") }));
         QCOMPARE(QDir(firstTargets).entryList(QDir::Files | QDir::Hidden).size(), 900);
         QVERIFY(!QFileInfo::exists(f.Target(gone)));
         QVERIFY(!QFileInfo::exists(f.Target(folder + QStringLiteral("/spaet.txt"))));
@@ -420,28 +430,30 @@ private slots:
                 QVERIFY(chownTree(f.base + QStringLiteral("/home"), u.uid, u.gid));
             else
                 setMode(f.dst, 0555);
-            f.WriteJob({source}, {});
+            f.WriteJob({ source }, {});
             const auto before = snapshot(f.dst);
             r = f.RunUnprivileged(u, f.Job());
             QCOMPARE(snapshot(f.dst), before);
         } else {
             ziel = f.base + QStringLiteral("/nur-lesen");
             QDir().mkpath(ziel);
-            if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), f.dst, ziel}) != 0)
+            if (QProcess::execute(QStringLiteral("mount"), { QStringLiteral("--bind"), f.dst, ziel }) != 0)
                 QSKIP("No bind mount possible here (needs mount rights).");
             m_mounted = ziel;
             if (QProcess::execute(QStringLiteral("mount"),
-                                  {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), ziel}) != 0)
+                    { QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), ziel })
+                != 0)
                 QSKIP("The bind mount cannot be made read-only here.");
-            f.WriteJob({source}, {}, ziel + QLatin1Char('/'));
+            f.WriteJob({ source }, {}, ziel + QLatin1Char('/'));
             const auto before = snapshot(f.dst);
             r = f.Run(f.Job());
             QCOMPARE(snapshot(f.dst), before);
         }
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(r.err, QStringLiteral("Sie haben keine Schreibrechte für das Verzeichnis\n") + ziel
-                            + QStringLiteral("/\n"));
+        QCOMPARE(r.err,
+            QStringLiteral("Sie haben keine Schreibrechte für das Verzeichnis\n") + ziel
+                + QStringLiteral("/\n"));
         QCOMPARE(ReadFile(f.Target(source)), QByteArray("alt"));
     }
 
@@ -459,12 +471,13 @@ private slots:
         // Everything of the backup is the account's own, except the folder the copies go to.
         QVERIFY(chownTree(f.Target(f.src), 0, 0) || !u.needed);
         setMode(f.Target(f.src), 0555);
-        f.WriteJob({a, b}, {});
+        f.WriteJob({ a, b }, {});
         const RunResult r = f.RunUnprivileged(u, f.Job());
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(r.err, QStringLiteral("Datei ") + f.Target(a) + QStringLiteral(" kann nicht erstellt werden. ")
-                            + QString::fromLocal8Bit(std::strerror(EACCES)) + QLatin1Char('\n'));
+        QCOMPARE(r.err,
+            QStringLiteral("Datei ") + f.Target(a) + QStringLiteral(" kann nicht erstellt werden. ")
+                + QString::fromLocal8Bit(std::strerror(EACCES)) + QLatin1Char('\n'));
         QVERIFY(QDir(f.Target(f.src)).isEmpty());
     }
 };

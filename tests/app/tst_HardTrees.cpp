@@ -32,7 +32,7 @@ bool writeBytes(const QByteArray &path, const QByteArray &contents, time_t mtime
     if (fd < 0)
         return false;
     const bool written = ::write(fd, contents.constData(), size_t(contents.size())) == contents.size();
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {mtime, 0}};
+    const struct timespec times[2] = { { 0, UTIME_OMIT }, { mtime, 0 } };
     const bool timed = ::futimens(fd, times) == 0;
     return ::close(fd) == 0 && written && timed;
 }
@@ -94,7 +94,7 @@ private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void init() { f.Setup(m_dir.path()); }
     // Names that are no UTF-8 and paths longer than the system's limit need a removal by bytes.
-    void cleanup() { QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), f.src, f.dst}); }
+    void cleanup() { QProcess::execute(QStringLiteral("rm"), { QStringLiteral("-rf"), f.src, f.dst }); }
 
     // A name is copied by its bytes; the printed line shows control characters and bytes that are no
     // UTF-8 as escapes, so that every status line stays one line of text.
@@ -102,16 +102,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("not UTF-8") << QByteArray("\xff\xfe" "aus.bin") << QStringLiteral("\\xff\\xfeaus.bin");
+        QTest::newRow("not UTF-8") << QByteArray("\xff\xfe"
+                                                 "aus.bin")
+                                   << QStringLiteral("\\xff\\xfeaus.bin");
         QTest::newRow("newline") << QByteArray("zeile\nzwei.txt") << QStringLiteral("zeile\\nzwei.txt");
-        QTest::newRow("carriage return") << QByteArray("zeile\rzwei.txt") << QStringLiteral("zeile\\rzwei.txt");
+        QTest::newRow("carriage return")
+            << QByteArray("zeile\rzwei.txt") << QStringLiteral("zeile\\rzwei.txt");
         QTest::newRow("tab") << QByteArray("mit\ttab.txt") << QStringLiteral("mit\\ttab.txt");
-        QTest::newRow("escape character") << QByteArray("farbe\x1b[31m.txt") << QStringLiteral("farbe\\x1b[31m.txt");
+        QTest::newRow("escape character")
+            << QByteArray("farbe\x1b[31m.txt") << QStringLiteral("farbe\\x1b[31m.txt");
         QTest::newRow("leading space") << QByteArray(" vorn.txt") << QStringLiteral(" vorn.txt");
         QTest::newRow("trailing space") << QByteArray("hinten.txt ") << QStringLiteral("hinten.txt ");
         QTest::newRow("only a space") << QByteArray(" ") << QStringLiteral(" ");
         QTest::newRow("colon") << QByteArray("c:doppel.txt") << QStringLiteral("c:doppel.txt");
-        QTest::newRow("backslash") << QByteArray("r\xc3\xbc" "ck\\strich.txt") << QStringLiteral("rück\\strich.txt");
+        QTest::newRow("backslash") << QByteArray("r\xc3\xbc"
+                                                 "ck\\strich.txt")
+                                   << QStringLiteral("rück\\strich.txt");
         QTest::newRow("folder with newline and no UTF-8")
             << QByteArray("neue\nzeile\xe4/drin.txt") << QStringLiteral("neue\\nzeile\\xe4/drin.txt");
     }
@@ -123,13 +129,14 @@ private slots:
         const QByteArray source = bytes(tree) + '/' + name;
         QVERIFY(makeFolders(source.left(source.lastIndexOf('/'))));
         QVERIFY(writeBytes(source, "Inhalt: " + name, kWhen));
-        f.WriteJob({}, {tree});
+        f.WriteJob({}, { tree });
 
         RunResult r = f.Run(f.Job());
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
-        QCOMPARE(r.out, QStringList({tree, f.Target(tree) + QLatin1Char('/') + printed, QString(80, u'-'),
-                                     QStringLiteral("1 Datei wurde gesichert."), QString(80, u'=')}));
+        QCOMPARE(r.out,
+            QStringList({ tree, f.Target(tree) + QLatin1Char('/') + printed, QString(80, u'-'),
+                QStringLiteral("1 Datei wurde gesichert."), QString(80, u'=') }));
         const QByteArray target = bytes(f.dst) + '/' + source;
         QCOMPARE(readBytes(target), "Inhalt: " + name);
         QCOMPARE(mtimeOf(target), kWhen);
@@ -168,12 +175,13 @@ private slots:
         while (folder.size() < folderLength - 200)
             folder += QLatin1Char('/') + QString(199, QLatin1Char('o'));
         folder += QLatin1Char('/') + QString(folderLength - folder.size() - 1, QLatin1Char('p'));
-        const QString source = folder + QLatin1Char('/') + QString(sourceLength - folderLength - 1, QLatin1Char('d'));
+        const QString source
+            = folder + QLatin1Char('/') + QString(sourceLength - folderLength - 1, QLatin1Char('d'));
         QCOMPARE(source.size(), sourceLength);
         QVERIFY(makeFolders(bytes(folder)));
         QVERIFY(writeBytes(bytes(source), "lang", kWhen));
         QVERIFY(writeBytes(bytes(tree + QStringLiteral("/kurz.txt")), "kurz", kWhen));
-        f.WriteJob({}, {tree});
+        f.WriteJob({}, { tree });
 
         const RunResult r = f.Run(f.Job());
         const QString target = f.Target(source);
@@ -187,16 +195,19 @@ private slots:
         } else if (kind == QLatin1String("name")) {
             // A copy that cannot be created is a copy error: it ends the run (sub-folders come first).
             QCOMPARE(r.exitCode, 2);
-            QCOMPARE(r.out, QStringList({tree}));
-            QCOMPARE(r.err, QStringLiteral("Datei ") + target + QStringLiteral(" kann nicht erstellt werden. ")
-                                + QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)) + QLatin1Char('\n'));
+            QCOMPARE(r.out, QStringList({ tree }));
+            QCOMPARE(r.err,
+                QStringLiteral("Datei ") + target + QStringLiteral(" kann nicht erstellt werden. ")
+                    + QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)) + QLatin1Char('\n'));
         } else {
             // The folder of the copy cannot be made: said on stderr, the run goes on and ends with 2.
             QCOMPARE(r.exitCode, 2);
-            QCOMPARE(r.err, QStringLiteral("Das Verzeichnis\n") + f.Target(folder)
-                                + QStringLiteral("/\nkonnte nicht erstellt werden.\n"));
-            QCOMPARE(r.out, QStringList({tree, f.Target(tree + QStringLiteral("/kurz.txt")), QString(80, u'-'),
-                                         QStringLiteral("1 Datei wurde gesichert."), QString(80, u'=')}));
+            QCOMPARE(r.err,
+                QStringLiteral("Das Verzeichnis\n") + f.Target(folder)
+                    + QStringLiteral("/\nkonnte nicht erstellt werden.\n"));
+            QCOMPARE(r.out,
+                QStringList({ tree, f.Target(tree + QStringLiteral("/kurz.txt")), QString(80, u'-'),
+                    QStringLiteral("1 Datei wurde gesichert."), QString(80, u'=') }));
             QCOMPARE(ReadFile(f.Target(tree + QStringLiteral("/kurz.txt"))), QByteArray("kurz"));
         }
         QCOMPARE(TemporaryCopiesBelow(f.dst), QStringList());
@@ -215,7 +226,7 @@ private slots:
         QVERIFY(makeFolders(bytes(folder)));
         for (const QString &s : sources)
             QVERIFY(writeBytes(bytes(s), QByteArray::number(s.size()), kWhen));
-        f.WriteJob({}, {tree});
+        f.WriteJob({}, { tree });
 
         const RunResult r = f.Run(f.Job());
         QCOMPARE(r.exitCode, 0);
@@ -248,23 +259,26 @@ private slots:
         QCOMPARE(::symlink("schleife1", bytes(tree + QStringLiteral("/schleife2")).constData()), 0);
         QCOMPARE(::symlink(".", bytes(tree + QStringLiteral("/zurueck")).constData()), 0);
         QCOMPARE(::symlink("normal.txt", bytes(tree + QStringLiteral("/verweis.txt")).constData()), 0);
-        f.WriteJob({f.src + QStringLiteral("/einzel-fifo")}, {tree});
+        f.WriteJob({ f.src + QStringLiteral("/einzel-fifo") }, { tree });
 
         const RunResult r = f.Run(f.Job());
         ::close(sock);
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err, QStringLiteral("Nicht lesbar:\n  ") + f.src
-                            + QStringLiteral("/einzel-fifo (Änderungszeit nicht lesbar)\n"));
+        QCOMPARE(r.err,
+            QStringLiteral("Nicht lesbar:\n  ") + f.src
+                + QStringLiteral("/einzel-fifo (Änderungszeit nicht lesbar)\n"));
         QStringList copies = r.out.mid(1, 2);
         copies.sort();
         QCOMPARE(r.out.first(), tree);
-        QCOMPARE(copies, QStringList({f.Target(tree + QStringLiteral("/normal.txt")),
-                                      f.Target(tree + QStringLiteral("/verweis.txt"))}));
+        QCOMPARE(copies,
+            QStringList({ f.Target(tree + QStringLiteral("/normal.txt")),
+                f.Target(tree + QStringLiteral("/verweis.txt")) }));
         QCOMPARE(r.out.at(4), QStringLiteral("2 Dateien wurden gesichert."));
         QCOMPARE(readBytes(bytes(f.Target(tree + QStringLiteral("/verweis.txt")))), QByteArray("normal"));
         QCOMPARE(mtimeOf(bytes(f.Target(tree + QStringLiteral("/verweis.txt")))), kWhen);
-        QCOMPARE(QDir(f.Target(tree)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 QStringList({QStringLiteral("normal.txt"), QStringLiteral("verweis.txt")}));
+        QCOMPARE(QDir(f.Target(tree))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList({ QStringLiteral("normal.txt"), QStringLiteral("verweis.txt") }));
     }
 
     // 5 GiB, of which three MiB hold data; the copy is compared by its size and the hashes of the data
@@ -277,9 +291,10 @@ private slots:
         QCOMPARE(::statvfs(bytes(m_dir.path()).constData(), &fs), 0);
         const qint64 freeBytes = qint64(fs.f_bavail) * qint64(fs.f_frsize);
         if (freeBytes < kSize + 2 * 1024 * kMiB)
-            QSKIP(qPrintable(QStringLiteral("Only %1 MiB free: a 5 GiB copy needs room.").arg(freeBytes / kMiB)));
+            QSKIP(qPrintable(
+                QStringLiteral("Only %1 MiB free: a 5 GiB copy needs room.").arg(freeBytes / kMiB)));
         const QString source = f.src + QStringLiteral("/duenn.img");
-        const QList<qint64> dataAt = {0, kSize / 2 + 12345, kSize - kMiB};
+        const QList<qint64> dataAt = { 0, kSize / 2 + 12345, kSize - kMiB };
         {
             QFile s(source);
             QVERIFY(s.open(QIODevice::WriteOnly));
@@ -294,7 +309,7 @@ private slots:
             QVERIFY(s.open(QIODevice::ReadWrite));
             QVERIFY(s.setFileTime(QDateTime::fromSecsSinceEpoch(kWhen), QFileDevice::FileModificationTime));
         }
-        f.WriteJob({source}, {});
+        f.WriteJob({ source }, {});
 
         QElapsedTimer clock;
         clock.start();
@@ -306,7 +321,7 @@ private slots:
         struct stat st;
         QCOMPARE(::stat(bytes(target).constData(), &st), 0);
         qInfo("5 GiB sparse file copied in %lld ms; the copy occupies %lld MiB on disk", ms,
-              qint64(st.st_blocks) * 512 / kMiB);
+            qint64(st.st_blocks) * 512 / kMiB);
         QCOMPARE(qint64(st.st_size), kSize);
         QCOMPARE(st.st_mtim.tv_sec, kWhen);
         // The holes stay holes: the copy takes about the room of the source's data, not 5 GiB.
@@ -314,8 +329,8 @@ private slots:
         QCOMPARE(::stat(bytes(source).constData(), &sourceStat), 0);
         if (qint64(sourceStat.st_blocks) * 512 < 64 * kMiB)
             QVERIFY(qint64(st.st_blocks) * 512 < 64 * kMiB);
-        const QList<qint64> regions = {0, kMiB, kSize / 4, kSize / 2 + 12345, kSize / 2 + 12345 + kMiB,
-                                       kSize - 2 * kMiB, kSize - kMiB};
+        const QList<qint64> regions = { 0, kMiB, kSize / 4, kSize / 2 + 12345, kSize / 2 + 12345 + kMiB,
+            kSize - 2 * kMiB, kSize - kMiB };
         for (qint64 at : regions)
             QCOMPARE(hashOfRegion(target, at, kMiB), hashOfRegion(source, at, kMiB));
         QCOMPARE(TemporaryCopiesBelow(f.dst), QStringList());

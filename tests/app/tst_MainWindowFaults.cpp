@@ -4,13 +4,13 @@
 #include "MainWindowFixture.h"
 #include "window/ds_Main.h"
 
-#include "platform/MemoLines.h"
-#include "settings/Mev_ini.h"
-#include "platform/ProfileIni.h"
-#include "support/TestSupport.h"
-#include "kol/kol.h"
 #include "controls/kox_DirectoryKeyComboBox.h"
 #include "controls/mevWizard.h"
+#include "kol/kol.h"
+#include "platform/MemoLines.h"
+#include "platform/ProfileIni.h"
+#include "settings/Mev_ini.h"
+#include "support/TestSupport.h"
 
 #include "platform/Application.h"
 
@@ -91,7 +91,7 @@ private slots:
     void cleanup()
     {
         if (!m_immutable.isEmpty()) {
-            run(QStringLiteral("chattr"), {QStringLiteral("-i"), m_immutable});
+            run(QStringLiteral("chattr"), { QStringLiteral("-i"), m_immutable });
             m_immutable.clear();
         }
         QDir().mkpath(QFileInfo(iniPath()).path());
@@ -133,7 +133,7 @@ private slots:
         if (how == QLatin1String("file")) {
             if (::geteuid() == 0) {
                 // Root writes through permissions: an immutable file refuses even root.
-                if (run(QStringLiteral("chattr"), {QStringLiteral("+i"), iniPath()}) != 0)
+                if (run(QStringLiteral("chattr"), { QStringLiteral("+i"), iniPath() }) != 0)
                     QSKIP("chattr +i is not possible here, and root writes through permissions.");
                 m_immutable = iniPath();
             } else {
@@ -151,13 +151,14 @@ private slots:
         QCOMPARE(script.Messages().size(), 1);
         QCOMPARE(script.Messages().at(0).type, kol::MsgDlgType::Error);
         QCOMPARE(script.Messages().at(0).text,
-                 QStringLiteral("In ") + iniPath() + QStringLiteral(" kann nicht geschrieben werden"));
+            QStringLiteral("In ") + iniPath() + QStringLiteral(" kann nicht geschrieben werden"));
         if (how == QLatin1String("file"))
             QCOMPARE(readFile(iniPath()), before);
         else
             QVERIFY(!QFileInfo::exists(iniPath()));
         // Nothing was copied, no status line was written, and the window can try again.
-        QCOMPARE(QDir(m_dst).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(
+            QDir(m_dst).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(m_window->me_Status->Lines(), QStringList());
         QVERIFY(nextButton()->isEnabled());
         QVERIFY(m_window->Geaendert());

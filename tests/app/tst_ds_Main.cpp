@@ -4,15 +4,15 @@
 #include "MainWindowFixture.h"
 #include "window/ds_Main.h"
 
-#include "platform/MemoLines.h"
-#include "settings/Mev_ini.h"
-#include "platform/ProfileIni.h"
-#include "support/TestSupport.h"
-#include "kol/kol.h"
 #include "controls/kox_DirectoryKeyComboBox.h"
-#include "progress/kox_Tacho.h"
-#include "sys/kox_sys.h"
 #include "controls/mevWizard.h"
+#include "kol/kol.h"
+#include "platform/MemoLines.h"
+#include "platform/ProfileIni.h"
+#include "progress/kox_Tacho.h"
+#include "settings/Mev_ini.h"
+#include "support/TestSupport.h"
+#include "sys/kox_sys.h"
 
 #include "platform/Application.h"
 #include "platform/Shell.h"
@@ -141,7 +141,7 @@ private slots:
         DialogScript script;
         Tam_Main *w = openWindow();
         QCOMPARE(w->windowTitle(), QStringLiteral("Pelomar 2016.04.15 auf ") + kol::LocalComputerName());
-        for (TMemo *memo : {w->me_Einzel, w->me_Dir, w->me_Ext, w->me_Blacklist, w->me_Status})
+        for (TMemo *memo : { w->me_Einzel, w->me_Dir, w->me_Ext, w->me_Blacklist, w->me_Status })
             QVERIFY(memo->Lines().isEmpty());
         QVERIFY(!w->Geaendert());
         QCOMPARE(w->wz->ActivePageIndex(), 0);
@@ -161,8 +161,9 @@ private slots:
         auto *bar = w->tb_WichtigeDateien;
         QCOMPARE(bar->height(), 2 * TFolderButtonBar::kButtonHeight);
         QCOMPARE(w->gb_WichtigeVerzeichnisse->height(), bar->height() + 20);
-        const QStringList captions = {u"Eigene Dokumente"_s, u"Eigene Bilder"_s, u"Eigene Musik"_s, u"Eigene Videos"_s,
-                                      u"Anwendungsdaten"_s, u"Virtual Store"_s, u"Temporäre Dateien"_s, u"Alle Laufwerke"_s};
+        const QStringList captions
+            = { u"Eigene Dokumente"_s, u"Eigene Bilder"_s, u"Eigene Musik"_s, u"Eigene Videos"_s,
+                  u"Anwendungsdaten"_s, u"Virtual Store"_s, u"Temporäre Dateien"_s, u"Alle Laufwerke"_s };
         const auto buttons = bar->findChildren<QToolButton *>();
         QCOMPARE(buttons.size(), 8);
         for (int i = 0; i < 8; ++i)
@@ -203,19 +204,19 @@ private slots:
         const QString folder = m_src + QStringLiteral("/sub");
         QDir().mkpath(folder);
 
-        w->me_Einzel->DropFiles({a, b, c, folder});
-        QCOMPARE(w->me_Einzel->Lines(), QStringList({a, b, c}));
+        w->me_Einzel->DropFiles({ a, b, c, folder });
+        QCOMPARE(w->me_Einzel->Lines(), QStringList({ a, b, c }));
         QVERIFY(w->Geaendert());
 
-        w->me_Dir->DropFiles({a, b, folder, m_src + QStringLiteral("/missing")});
-        QCOMPARE(w->me_Dir->Lines(), QStringList({m_src + u"/"_s, m_src + u"/"_s, folder}));
+        w->me_Dir->DropFiles({ a, b, folder, m_src + QStringLiteral("/missing") });
+        QCOMPARE(w->me_Dir->Lines(), QStringList({ m_src + u"/"_s, m_src + u"/"_s, folder }));
 
-        w->me_Ext->DropFiles({b, c, folder});
-        QCOMPARE(w->me_Ext->Lines(), QStringList({u".doc"_s, u""_s}));
+        w->me_Ext->DropFiles({ b, c, folder });
+        QCOMPARE(w->me_Ext->Lines(), QStringList({ u".doc"_s, u""_s }));
 
         // A real drop event: file URLs land as lines, plain text does not.
         QMimeData files;
-        files.setUrls({QUrl::fromLocalFile(a)});
+        files.setUrls({ QUrl::fromLocalFile(a) });
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w->me_Einzel->viewport(), &enter);
@@ -241,7 +242,8 @@ private slots:
     {
         QTest::addColumn<bool>("choose");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no folder chosen") << false << QStringLiteral("Das Verzeichnis\r\rwurde nicht gefunden.");
+        QTest::newRow("no folder chosen")
+            << false << QStringLiteral("Das Verzeichnis\r\rwurde nicht gefunden.");
     }
     void pageOneCheck()
     {
@@ -254,7 +256,7 @@ private slots:
         QCOMPARE(script.Messages().at(0).text, expected);
         QCOMPARE(script.Messages().at(0).type, kol::MsgDlgType::Error);
         QVERIFY(m_window->ed_ZielDir->isAncestorOf(QApplication::focusWidget())
-                || QApplication::focusWidget() == m_window->ed_ZielDir);
+            || QApplication::focusWidget() == m_window->ed_ZielDir);
     }
 
     void emptyListsGiveOnlyTheSummary()
@@ -264,7 +266,8 @@ private slots:
         chooseTarget(script, m_dst);
         QCOMPARE(m_window->ed_ZielDir->Key(), m_dst + QLatin1Char('/'));
         runBackup();
-        QCOMPARE(status(), QStringList({QString(80, u'-'), u"0 Dateien wurden gesichert."_s, QString(80, u'=')}));
+        QCOMPARE(status(),
+            QStringList({ QString(80, u'-'), u"0 Dateien wurden gesichert."_s, QString(80, u'=') }));
         QCOMPARE(m_window->wz->BtnCancel()->Button()->text(), QStringLiteral("Beenden"));
         QVERIFY(nextButton()->isEnabled());
         QCOMPARE(script.Messages().size(), 0);
@@ -284,32 +287,28 @@ private slots:
         DialogScript script;
         openWindow();
         chooseTarget(script, m_dst);
-        typeLines(m_window->me_Einzel, {m_src + u"/single.txt"_s});
-        typeLines(m_window->me_Dir, {m_src + u"/tree"_s});
-        typeLines(m_window->me_Ext, {u".tmp"_s});
-        typeLines(m_window->me_Blacklist, {u"Temp/"_s});
+        typeLines(m_window->me_Einzel, { m_src + u"/single.txt"_s });
+        typeLines(m_window->me_Dir, { m_src + u"/tree"_s });
+        typeLines(m_window->me_Ext, { u".tmp"_s });
+        typeLines(m_window->me_Blacklist, { u"Temp/"_s });
         QVERIFY(m_window->Geaendert());
         runBackup();
         QCOMPARE(script.Messages().size(), 0);
 
         // The settings file comes first because a list was edited; then the single file, then the folder.
         const QString base = m_dst + QLatin1Char('/');
-        const QStringList expected = {base + iniPath(),
-                                      base + m_src + u"/single.txt"_s,
-                                      m_src + u"/tree"_s,
-                                      base + m_src + u"/tree/sub/b.dat"_s,
-                                      base + m_src + u"/tree/TEMP2/d.txt"_s,
-                                      base + m_src + u"/tree/a.txt"_s,
-                                      QString(80, u'-'),
-                                      u"5 Dateien wurden gesichert."_s,
-                                      QString(80, u'=')};
+        const QStringList expected = { base + iniPath(), base + m_src + u"/single.txt"_s, m_src + u"/tree"_s,
+            base + m_src + u"/tree/sub/b.dat"_s, base + m_src + u"/tree/TEMP2/d.txt"_s,
+            base + m_src + u"/tree/a.txt"_s, QString(80, u'-'), u"5 Dateien wurden gesichert."_s,
+            QString(80, u'=') };
         QCOMPARE(status(), expected);
         QCOMPARE(readFile(target(m_src + u"/tree/sub/b.dat"_s)), QByteArray("bbb"));
         QCOMPARE(readFile(target(m_src + u"/single.txt"_s)), QByteArray("single"));
         QVERIFY(!QFileInfo::exists(target(m_src + u"/tree/skip.TMP"_s)));
         QVERIFY(!QFileInfo::exists(target(m_src + u"/tree/Temp/c.txt"_s)));
         QVERIFY(!QFileInfo::exists(target(m_src + u"/tree/.hidden/e.txt"_s)));
-        QCOMPARE(kol::FileDateTime(target(m_src + u"/tree/a.txt"_s)), kol::FileDateTime(m_src + u"/tree/a.txt"_s));
+        QCOMPARE(
+            kol::FileDateTime(target(m_src + u"/tree/a.txt"_s)), kol::FileDateTime(m_src + u"/tree/a.txt"_s));
         QVERIFY(!m_window->Geaendert());
 
         // A second run: equal times copy nothing; its lines follow the first run's closing line.
@@ -318,8 +317,9 @@ private slots:
         writeFile(m_src + u"/tree/a.txt"_s, "changed", old.addSecs(60));
         runBackup();
         const QStringList second = status().mid(expected.size());
-        QCOMPARE(second, QStringList({m_src + u"/tree"_s, base + m_src + u"/tree/a.txt"_s, QString(80, u'-'),
-                                      u"1 Datei wurde gesichert."_s, QString(80, u'=')}));
+        QCOMPARE(second,
+            QStringList({ m_src + u"/tree"_s, base + m_src + u"/tree/a.txt"_s, QString(80, u'-'),
+                u"1 Datei wurde gesichert."_s, QString(80, u'=') }));
         QCOMPARE(readFile(target(m_src + u"/tree/a.txt"_s)), QByteArray("changed"));
     }
 
@@ -333,7 +333,7 @@ private slots:
         DialogScript script;
         openWindow();
         chooseTarget(script, m_dst);
-        typeLines(m_window->me_Einzel, {m_src + u"/a.txt"_s, m_src + u"/b.txt"_s});
+        typeLines(m_window->me_Einzel, { m_src + u"/a.txt"_s, m_src + u"/b.txt"_s });
         runBackup();
         QCOMPARE(script.Messages().size(), 1);
         QCOMPARE(script.Messages().at(0).type, kol::MsgDlgType::Error);
@@ -357,30 +357,31 @@ private slots:
             openWindow();
             chooseTarget(script, other);
             chooseTarget(script, m_dst);
-            typeLines(m_window->me_Einzel, {u"/x/einzel.txt"_s, u"  blanks  "_s});
-            typeLines(m_window->me_Dir, {u"/x/dir"_s});
-            typeLines(m_window->me_Ext, {u".bak"_s, u""_s});
-            typeLines(m_window->me_Blacklist, {u"cache"_s});
+            typeLines(m_window->me_Einzel, { u"/x/einzel.txt"_s, u"  blanks  "_s });
+            typeLines(m_window->me_Dir, { u"/x/dir"_s });
+            typeLines(m_window->me_Ext, { u".bak"_s, u""_s });
+            typeLines(m_window->me_Blacklist, { u"cache"_s });
             m_window->setGeometry(40, 50, 600, 700);
             closeWindow();
         }
         kol::ProfileIni ini(iniPath());
         const QStringList keys = ini.ReadSection(QStringLiteral("Tam_Main"));
-        const QStringList expectedKeys = {u"__MAXIMIZED"_s, u"__ALIGNLEFT"_s, u"__ALIGNRIGHT"_s, u"__TOP"_s, u"__LEFT"_s,
-                                          u"__WIDTH"_s, u"__HEIGHT"_s, u"ed_ZielDir"_s, u"ed_ZielDir_Keys_00"_s,
-                                          u"ed_ZielDir_Keys_01"_s, u"me_Ext_0"_s, u"me_Ext_1"_s, u"me_Dir_0"_s,
-                                          u"me_Einzel_0"_s, u"me_Einzel_1"_s, u"me_Blacklist_0"_s};
-        if (keys != expectedKeys) qDebug() << keys;
+        const QStringList expectedKeys = { u"__MAXIMIZED"_s, u"__ALIGNLEFT"_s, u"__ALIGNRIGHT"_s, u"__TOP"_s,
+            u"__LEFT"_s, u"__WIDTH"_s, u"__HEIGHT"_s, u"ed_ZielDir"_s, u"ed_ZielDir_Keys_00"_s,
+            u"ed_ZielDir_Keys_01"_s, u"me_Ext_0"_s, u"me_Ext_1"_s, u"me_Dir_0"_s, u"me_Einzel_0"_s,
+            u"me_Einzel_1"_s, u"me_Blacklist_0"_s };
+        if (keys != expectedKeys)
+            qDebug() << keys;
         QCOMPARE(keys, expectedKeys);
 
         DialogScript script;
         Tam_Main *w = openWindow();
-        QCOMPARE(w->me_Einzel->Lines(), QStringList({u"/x/einzel.txt"_s, u"blanks"_s}));
-        QCOMPARE(w->me_Dir->Lines(), QStringList({u"/x/dir"_s}));
-        QCOMPARE(w->me_Ext->Lines(), QStringList({u".bak"_s, u""_s}));
-        QCOMPARE(w->me_Blacklist->Lines(), QStringList({u"cache"_s}));
+        QCOMPARE(w->me_Einzel->Lines(), QStringList({ u"/x/einzel.txt"_s, u"blanks"_s }));
+        QCOMPARE(w->me_Dir->Lines(), QStringList({ u"/x/dir"_s }));
+        QCOMPARE(w->me_Ext->Lines(), QStringList({ u".bak"_s, u""_s }));
+        QCOMPARE(w->me_Blacklist->Lines(), QStringList({ u"cache"_s }));
         QCOMPARE(w->ed_ZielDir->Key(), m_dst + QLatin1Char('/'));
-        QCOMPARE(w->ed_ZielDir->KeyList(), QStringList({other + u"/"_s, m_dst + u"/"_s}));
+        QCOMPARE(w->ed_ZielDir->KeyList(), QStringList({ other + u"/"_s, m_dst + u"/"_s }));
         QCOMPARE(w->size(), QSize(600, 700));
         QVERIFY(!w->Geaendert());
     }
@@ -392,9 +393,9 @@ private slots:
         DialogScript script;
         openWindow();
         chooseTarget(script, m_dst);
-        typeLines(m_window->me_Dir, {m_src + u"/tree"_s});
-        typeLines(m_window->me_Ext, {u".tmp"_s, u".bak"_s});
-        typeLines(m_window->me_Blacklist, {u"/cache/"_s});
+        typeLines(m_window->me_Dir, { m_src + u"/tree"_s });
+        typeLines(m_window->me_Ext, { u".tmp"_s, u".bak"_s });
+        typeLines(m_window->me_Blacklist, { u"/cache/"_s });
         const QString dir = QCoreApplication::applicationDirPath();
         QVERIFY(m_window->grab().save(dir + QStringLiteral("/Pelomar-Seite1.png")));
         runBackup();
@@ -416,7 +417,7 @@ private slots:
         DialogScript script;
         openWindow();
         chooseTarget(script, m_dst);
-        typeLines(m_window->me_Dir, {m_src + u"/one"_s, m_src + u"/two"_s});
+        typeLines(m_window->me_Dir, { m_src + u"/one"_s, m_src + u"/two"_s });
         QTest::mouseClick(nextButton(), Qt::LeftButton);
         // The progress window's cancel button is pressed as soon as the run pumps events; the question
         // "Soll die Verarbeitung wirklich abgebrochen werden ?" is answered Ja.
@@ -441,8 +442,8 @@ private slots:
         QVERIFY(lines.contains(m_src + u"/two"_s));
         QVERIFY(!QFileInfo::exists(target(m_src + u"/two/g.txt"_s)));
         QCOMPARE(lines.at(lines.size() - 2),
-                 copied == 1 ? QStringLiteral("1 Datei wurde gesichert.")
-                             : QStringLiteral("%1 Dateien wurden gesichert.").arg(copied));
+            copied == 1 ? QStringLiteral("1 Datei wurde gesichert.")
+                        : QStringLiteral("%1 Dateien wurden gesichert.").arg(copied));
     }
 };
 

@@ -1,12 +1,12 @@
-#include "platform/Application.h"
-#include "settings/Mev_ini.h"
-#include "support/MemoryDatabase.h"
-#include "support/TestSupport.h"
-#include "kol/kol.h"
-#include "data/kol_DBGrid.h"
 #include "controls/kox_BrowserPanel.h"
 #include "controls/kox_GridLayout.h"
+#include "data/kol_DBGrid.h"
+#include "kol/kol.h"
+#include "platform/Application.h"
+#include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/MemoryDatabase.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QFile>
@@ -31,8 +31,7 @@ class Db : public kol::test::MemoryDatabase
 public:
     explicit Db(int rows)
         : MemoryDatabase(Rows(rows))
-    {
-    }
+    { }
 };
 
 // A panel on a window, bound to a table.
@@ -98,10 +97,7 @@ class TestBrowserPanel : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        InitializeLibrary();
-    }
+    void initTestCase() { InitializeLibrary(); }
     void construction();
     void shortcutTexts_data();
     void shortcutTexts();
@@ -226,7 +222,8 @@ void TestBrowserPanel::modes_data()
     QTest::addColumn<int>("options");
     QTest::addColumn<QStringList>("visible");
     using M = TkolBrowserPanelModus;
-    const QStringList entries { u"btnNew"_s, u"btnEdit"_s, u"btnDel"_s, u"fpuNew"_s, u"fpuEdit"_s, u"fpuDel"_s };
+    const QStringList entries { u"btnNew"_s, u"btnEdit"_s, u"btnDel"_s, u"fpuNew"_s, u"fpuEdit"_s,
+        u"fpuDel"_s };
     const QStringList right { u"btnOK"_s, u"btnCancel"_s, u"paButtonR"_s };
     const int multi = static_cast<int>(TDBGridOption::dgMultiSelect);
     const int readOnlyEditing = static_cast<int>(EditingOptions)
@@ -320,7 +317,8 @@ void TestBrowserPanel::clickHandlers()
     QTest::mouseClick(f.panel->ButtonEdit(), Qt::LeftButton);
     QTest::mouseClick(f.panel->ButtonDel(), Qt::LeftButton);
     f.panel->MenuAnzeige()->trigger();
-    QCOMPARE(events, (QStringList { u"new:btnNew"_s, u"edit:btnEdit"_s, u"delete:btnDel"_s, u"show:fpuAnzeige"_s }));
+    QCOMPARE(events,
+        (QStringList { u"new:btnNew"_s, u"edit:btnEdit"_s, u"delete:btnDel"_s, u"show:fpuAnzeige"_s }));
 
     // Without a data source, edit and delete do nothing; new still raises its event.
     f.panel->SetDataSource(nullptr);

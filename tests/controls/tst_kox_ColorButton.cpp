@@ -1,13 +1,13 @@
 // The colour button: the swatch with its caption in a contrasting colour, the colour dialog with the
 // custom colours shared by every colour button, cancel changing nothing, and the parameter store's row.
 
-#include "platform/Application.h"
-#include "settings/Mev_ini.h"
-#include "platform/ProfileIni.h"
-#include "support/TestSupport.h"
-#include "kol/kol.h"
 #include "controls/kox_ColorButton.h"
+#include "kol/kol.h"
+#include "platform/Application.h"
+#include "platform/ProfileIni.h"
+#include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QImage>
@@ -81,10 +81,7 @@ private slots:
         QCOMPARE(CustomColorsText(), kStartColors);
     }
 
-    void init()
-    {
-        SetCustomColorsText(kStartColors);
-    }
+    void init() { SetCustomColorsText(kStartColors); }
 
     void construction()
     {

@@ -1,12 +1,12 @@
 // The parameter store's rows of the key combo box and the directory chooser: the key, the saved entries
 // and the folder history survive a save and a load through a real settings file.
 
-#include "platform/Application.h"
-#include "settings/Mev_ini.h"
-#include "platform/ProfileIni.h"
-#include "kol/kol.h"
 #include "controls/kox_DirectoryKeyComboBox.h"
 #include "controls/kox_KeyComboBox.h"
+#include "kol/kol.h"
+#include "platform/Application.h"
+#include "platform/ProfileIni.h"
+#include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
 
 #include <QFile>
@@ -34,10 +34,7 @@ private:
     QTemporaryDir m_home;
     const QString m_section = QStringLiteral("Tam_Probe");
 
-    QStringList keys() const
-    {
-        return ProfileIni(SharedIniFileName()).ReadSection(m_section);
-    }
+    QStringList keys() const { return ProfileIni(SharedIniFileName()).ReadSection(m_section); }
     QString value(const QString &key) const
     {
         return ProfileIni(SharedIniFileName()).ReadString(m_section, key, QStringLiteral("<missing>"));

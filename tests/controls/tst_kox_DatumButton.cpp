@@ -2,15 +2,15 @@
 // its rules, the texts and the SQL filter, the free range through its dialog, and a save and load through
 // the parameter store. Today is always fixed through the "/Systemdatum=" switch.
 
-#include "platform/Application.h"
-#include "platform/FormatSettings.h"
-#include "settings/Mev_ini.h"
-#include "platform/ProfileIni.h"
-#include "support/TestSupport.h"
-#include "kol/kol.h"
 #include "controls/kox_DatumButton.h"
 #include "controls/kox_EingabeVonBis.h"
+#include "kol/kol.h"
+#include "platform/Application.h"
+#include "platform/FormatSettings.h"
+#include "platform/ProfileIni.h"
+#include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/TestSupport.h"
 #include "text/kox_date.h"
 
 #include <QAction>
@@ -102,10 +102,7 @@ private slots:
         QCOMPARE(GlobalFormatSettings().shortDateFormat, QStringLiteral("dd.mm.yyyy"));
     }
 
-    void init()
-    {
-        setHeute(QDate(2016, 4, 15));
-    }
+    void init() { setHeute(QDate(2016, 4, 15)); }
 
     void runtimeCreatedControl()
     {

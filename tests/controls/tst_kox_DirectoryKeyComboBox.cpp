@@ -1,6 +1,6 @@
-#include "support/TestSupport.h"
-#include "kol/kol.h"
 #include "controls/kox_DirectoryKeyComboBox.h"
+#include "kol/kol.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,14 +43,8 @@ struct Chooser
         w.show();
         dir->ComboBox()->SetOnChange([this](QObject *) { ++changes; });
     }
-    QPushButton *button() const
-    {
-        return w.findChild<QPushButton *>(QStringLiteral("fbb"));
-    }
-    TkolKeyComboBox *combo() const
-    {
-        return w.findChild<TkolKeyComboBox *>(QStringLiteral("fcb"));
-    }
+    QPushButton *button() const { return w.findChild<QPushButton *>(QStringLiteral("fbb")); }
+    TkolKeyComboBox *combo() const { return w.findChild<TkolKeyComboBox *>(QStringLiteral("fcb")); }
 };
 
 } // namespace

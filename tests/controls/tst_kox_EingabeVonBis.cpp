@@ -1,12 +1,12 @@
 // The free-range dialog: its window, the close checks with their two messages (answered through the
 // message seam), "Speichern" by button and F2, cancelling and closing, and the one instance per process.
 
+#include "controls/kox_EingabeVonBis.h"
+#include "kol/kol.h"
 #include "platform/Application.h"
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
 #include "support/TestSupport.h"
-#include "kol/kol.h"
-#include "controls/kox_EingabeVonBis.h"
 
 #include <QCursor>
 #include <QLabel>

@@ -2,13 +2,13 @@
 // the chooser's title and mask, picked files join the history once, and the parameter store saves and
 // restores the list and the selection.
 
-#include "platform/Application.h"
-#include "settings/Mev_ini.h"
-#include "platform/ProfileIni.h"
-#include "support/TestSupport.h"
-#include "kol/kol.h"
 #include "controls/kox_FileKeyComboBox.h"
+#include "kol/kol.h"
+#include "platform/Application.h"
+#include "platform/ProfileIni.h"
+#include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/TestSupport.h"
 #include "sys/kox_sys.h"
 
 #include <QDir>
@@ -49,14 +49,8 @@ struct Chooser
         w.show();
         file->ComboBox()->SetOnChange([this](QObject *) { ++changes; });
     }
-    QPushButton *button() const
-    {
-        return w.findChild<QPushButton *>(QStringLiteral("fbb"));
-    }
-    TkolKeyComboBox *combo() const
-    {
-        return w.findChild<TkolKeyComboBox *>(QStringLiteral("fcb"));
-    }
+    QPushButton *button() const { return w.findChild<QPushButton *>(QStringLiteral("fbb")); }
+    TkolKeyComboBox *combo() const { return w.findChild<TkolKeyComboBox *>(QStringLiteral("fcb")); }
 };
 
 } // namespace

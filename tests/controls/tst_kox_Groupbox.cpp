@@ -2,11 +2,11 @@
 // boxes recursively with greyed captions, nested check group boxes by their own rule; Enabled comes back
 // unchecked; and the parameter store saves AllEnabled and the controls inside, not the caption.
 
-#include "platform/Application.h"
-#include "settings/Mev_ini.h"
-#include "platform/ProfileIni.h"
-#include "kol/kol.h"
 #include "controls/kox_Groupbox.h"
+#include "kol/kol.h"
+#include "platform/Application.h"
+#include "platform/ProfileIni.h"
+#include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "platform/FormatSettings.h"
-#include "kol/kol.h"
 #include "controls/kox_KeyComboBox.h"
+#include "kol/kol.h"
+#include "platform/FormatSettings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,10 +29,7 @@ struct Entry
 struct ChangeLog
 {
     QStringList keys;
-    int count() const
-    {
-        return int(keys.size());
-    }
+    int count() const { return int(keys.size()); }
 };
 
 void fill(TkolKeyComboBox &box, const QList<Entry> &entries)
@@ -806,14 +803,14 @@ void TestKeyComboBox::cyclicSearch_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("selected");
 
-    QTest::newRow("b cycles and wraps")
-        << QStringList { u"Apfel"_s, u"Banane"_s, u"Birne"_s } << u"bbb"_s << QStringList { u"Banane"_s, u"Birne"_s, u"Banane"_s };
+    QTest::newRow("b cycles and wraps") << QStringList { u"Apfel"_s, u"Banane"_s, u"Birne"_s } << u"bbb"_s
+                                        << QStringList { u"Banane"_s, u"Birne"_s, u"Banane"_s };
     QTest::newRow("first search starts after the first entry")
         << QStringList { u"Birne"_s, u"Apfel"_s } << u"b"_s << QStringList { u"Birne"_s };
     QTest::newRow("first letters alternate") << QStringList { u"Apfel"_s, u"Banane"_s, u"Avocado"_s,
         u"Birne"_s } << u"abab"_s << QStringList { u"Avocado"_s, u"Birne"_s, u"Apfel"_s, u"Banane"_s };
-    QTest::newRow("no match keeps the position")
-        << QStringList { u"Apfel"_s, u"Banane"_s, u"Birne"_s } << u"bzb"_s << QStringList { u"Banane"_s, u"Banane"_s, u"Birne"_s };
+    QTest::newRow("no match keeps the position") << QStringList { u"Apfel"_s, u"Banane"_s,
+        u"Birne"_s } << u"bzb"_s << QStringList { u"Banane"_s, u"Banane"_s, u"Birne"_s };
 }
 
 void TestKeyComboBox::cyclicSearch()

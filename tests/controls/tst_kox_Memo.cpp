@@ -2,18 +2,18 @@
 // with their duration, progress marks, the silent switch, the text helpers, the numbered log files in the
 // documents folder, the context menu and a save and load through the parameter store.
 
+#include "controls/kox_Memo.h"
+#include "kol/kol.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
-#include "settings/Mev_ini.h"
 #include "platform/ProfileIni.h"
-#include "support/TestSupport.h"
-#include "kol/kol.h"
-#include "controls/kox_Memo.h"
+#include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/TestSupport.h"
+#include "sys/kox_sys.h"
 #include "text/kox_date.h"
 #include "text/kox_str.h"
-#include "sys/kox_sys.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -141,12 +141,11 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("pipe");
 
-        QTest::newRow("left and right") << "10;5;"
-                                        << "L;R;"
-                                        << "Name;42;"
-                                        << u"Name"_s + sp(10) + u"42 "_s
-                                        << "<tr><td>Name</td><td>42</td></tr>"
-                                        << "|Name      |   42|";
+        QTest::newRow("left and right")
+            << "10;5;"
+            << "L;R;"
+            << "Name;42;" << u"Name"_s + sp(10) + u"42 "_s << "<tr><td>Name</td><td>42</td></tr>"
+            << "|Name      |   42|";
         QTest::newRow("too long: cut in the plain line only") << "5;3;"
                                                               << "L;R;"
                                                               << "Abcdefgh;12345;"
@@ -174,8 +173,7 @@ private slots:
         QTest::newRow("columns beyond the widths: 20 left")
             << "5;"
             << "L;"
-            << "a;b;"
-            << u"a     b"_s + sp(20) << u"<tr><td>a</td><td>b</td></tr>"_s
+            << "a;b;" << u"a     b"_s + sp(20) << u"<tr><td>a</td><td>b</td></tr>"_s
             << u"|a    |b"_s + sp(19) + u"|"_s;
         QTest::newRow("without the final semicolon") << "5;"
                                                      << "L;"
@@ -232,12 +230,13 @@ private slots:
         QCOMPARE(pipes.at(1), u"|Name"_s + sp(36) + u"|"_s + sp(16) + u"Wert|"_s);
         QCOMPARE(pipes.at(2), u"|Tag"_s + sp(37) + u"|"_s + sp(10) + u"04.04.2016|"_s);
         // The formatted numbers, trimmed as table fields are.
-        QCOMPARE(
-            memo.HTML().at(3), u"<tr><td>Betrag</td><td>"_s + TrimBlank(FormatAmount10(1234.5)) + u"</td></tr>"_s);
-        QCOMPARE(
-            memo.HTML().at(4), u"<tr><td>Dateien</td><td>"_s + TrimBlank(FormatCount6(12345)) + u"</td></tr>"_s);
+        QCOMPARE(memo.HTML().at(3),
+            u"<tr><td>Betrag</td><td>"_s + TrimBlank(FormatAmount10(1234.5)) + u"</td></tr>"_s);
+        QCOMPARE(memo.HTML().at(4),
+            u"<tr><td>Dateien</td><td>"_s + TrimBlank(FormatCount6(12345)) + u"</td></tr>"_s);
         QCOMPARE(memo.HTML().at(5),
-            u"<tr><td>Faktor</td><td>"_s + TrimBlank(Format(QStringLiteral("%8.4n"), { 1.5 })) + u"</td></tr>"_s);
+            u"<tr><td>Faktor</td><td>"_s + TrimBlank(Format(QStringLiteral("%8.4n"), { 1.5 }))
+                + u"</td></tr>"_s);
         QCOMPARE(memo.Lines().at(3).size(), 62);
     }
 
@@ -301,30 +300,26 @@ private slots:
         QTest::addColumn<QStringList>("html");
         QTest::addColumn<QStringList>("morvan");
         QTest::newRow("wrapped at blanks")
-            << "10;"
-            << u"Das ist ein langer Satz;kurz"_s << QStringList { u"Das ist "_s, u"ein langer "_s, u"Satz"_s, u"kurz"_s }
-            << QStringList { u"<p>Das ist ein langer Satz</p>"_s, u"<p>Das ist ein langer Satz</p><p>kurz</p>"_s }
+            << "10;" << u"Das ist ein langer Satz;kurz"_s
+            << QStringList { u"Das ist "_s, u"ein langer "_s, u"Satz"_s, u"kurz"_s }
+            << QStringList { u"<p>Das ist ein langer Satz</p>"_s,
+                   u"<p>Das ist ein langer Satz</p><p>kurz</p>"_s }
             << QStringList { u"Das ist ein langer Satz"_s, u"kurz"_s };
         QTest::newRow("a word longer than the line")
-            << "10;"
-            << u"abcdefghijklmno"_s << QStringList { u"abcdefghijk"_s, u"lmno"_s }
+            << "10;" << u"abcdefghijklmno"_s << QStringList { u"abcdefghijk"_s, u"lmno"_s }
             << QStringList { u"<p>abcdefghijklmno</p>"_s } << QStringList { u"abcdefghijklmno"_s };
         QTest::newRow("exactly the width")
-            << "10;"
-            << u"12345678901"_s << QStringList { u"12345678901"_s } << QStringList { u"<p>12345678901</p>"_s }
-            << QStringList { u"12345678901"_s };
+            << "10;" << u"12345678901"_s << QStringList { u"12345678901"_s }
+            << QStringList { u"<p>12345678901</p>"_s } << QStringList { u"12345678901"_s };
         QTest::newRow("empty paragraph: no line")
-            << "10;"
-            << u"a;;b"_s << QStringList { u"a"_s, u"b"_s }
+            << "10;" << u"a;;b"_s << QStringList { u"a"_s, u"b"_s }
             << QStringList { u"<p>a</p>"_s, u"<p>a</p><p></p>"_s, u"<p>a</p><p></p><p>b</p>"_s }
             << QStringList { u"a"_s, u""_s, u"b"_s };
-        QTest::newRow("escaped") << "10;"
-                                 << u"Ä<b>"_s << QStringList { u"Ä<b>"_s }
+        QTest::newRow("escaped") << "10;" << u"Ä<b>"_s << QStringList { u"Ä<b>"_s }
                                  << QStringList { u"<p>&Auml;&lt;b&gt;</p>"_s } << QStringList { u"Ä<b>"_s };
         QTest::newRow("no width: no wrapping")
-            << ""
-            << u"abc def ghi"_s << QStringList { u"abc def ghi"_s } << QStringList { u"<p>abc def ghi</p>"_s }
-            << QStringList { u"abc def ghi"_s };
+            << "" << u"abc def ghi"_s << QStringList { u"abc def ghi"_s }
+            << QStringList { u"<p>abc def ghi</p>"_s } << QStringList { u"abc def ghi"_s };
     }
 
     void println()
@@ -387,8 +382,8 @@ private slots:
     {
         TkolMemo memo;
         memo.H1(QStringLiteral("Titel"));
-        QCOMPARE(
-            memo.Lines(), (QStringList { line(QLatin1Char('='), 80), u"Titel"_s, line(QLatin1Char('-'), 80) }));
+        QCOMPARE(memo.Lines(),
+            (QStringList { line(QLatin1Char('='), 80), u"Titel"_s, line(QLatin1Char('-'), 80) }));
     }
 
     void protocolFrame()
@@ -400,7 +395,8 @@ private slots:
         memo.ProkollEnde(QStringLiteral("Fertig"));
         const QString eq = line(QLatin1Char('='), 80);
         QCOMPARE(memo.Lines(),
-            (QStringList { eq, u"Lauf"_s, eq, eq, u"Fertig"_s, line(QLatin1Char('-'), 80), u"Dauer 00:01:30"_s, eq }));
+            (QStringList {
+                eq, u"Lauf"_s, eq, eq, u"Fertig"_s, line(QLatin1Char('-'), 80), u"Dauer 00:01:30"_s, eq }));
 
         // The start is taken also while silent.
         TkolMemo silent;
@@ -489,7 +485,8 @@ private slots:
             { u"PrintlnXInt"_s, [](TkolMemo &m) { m.PrintlnX(QStringLiteral("y"), 3); } },
             { u"PrintlnXDat"_s,
                 [](TkolMemo &m) { m.PrintlnXDat(QStringLiteral("y"), EncodeDate(2016, 1, 1)); } },
-            { u"PrintlnXMemoAsString"_s, [](TkolMemo &m) { m.PrintlnXMemoAsString(QStringLiteral("y\nz")); } },
+            { u"PrintlnXMemoAsString"_s,
+                [](TkolMemo &m) { m.PrintlnXMemoAsString(QStringLiteral("y\nz")); } },
             { u"Println"_s, [](TkolMemo &m) { m.Println(QStringLiteral("y;z")); } },
             { u"RotorStart"_s, [](TkolMemo &m) { m.RotorStart(); } },
             { u"RotorSkip"_s, [](TkolMemo &m) { m.RotorSkip(); } },
@@ -697,7 +694,8 @@ private slots:
             par->Speichern();
         }
         ProfileIni ini(SharedIniFileName());
-        QCOMPARE(ini.ReadSection(section), (QStringList { u"me_Log_0"_s, u"me_Log_1"_s, u"me_Log_2"_s, u"me_Log_3"_s }));
+        QCOMPARE(ini.ReadSection(section),
+            (QStringList { u"me_Log_0"_s, u"me_Log_1"_s, u"me_Log_2"_s, u"me_Log_3"_s }));
 
         Tam_Log form;
         auto *par = new TkolParameter(&form);

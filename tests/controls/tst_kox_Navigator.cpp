@@ -1,8 +1,8 @@
+#include "controls/kox_ColorButton.h"
+#include "controls/kox_Navigator.h"
 #include "platform/Application.h"
 #include "support/MemoryDatabase.h"
 #include "support/TestSupport.h"
-#include "controls/kox_ColorButton.h"
-#include "controls/kox_Navigator.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -22,8 +22,7 @@ class Db : public kol::test::MemoryDatabase
 public:
     explicit Db(int rows)
         : MemoryDatabase(Rows(rows))
-    {
-    }
+    { }
 };
 
 // "FPNL nED PC R": enabled buttons as letters, "-" for disabled ones, in creation order.
@@ -50,10 +49,7 @@ struct Bound
         parent.resize(400, 100);
         parent.show();
     }
-    void Click(QToolButton *b)
-    {
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    void Click(QToolButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     Db db;
     TDataSet ds;
     QWidget parent;
@@ -341,14 +337,15 @@ void TestNavigator::clicksRaiseEventsAndMove()
     b.Click(b.nav->ButtonPrior());
     b.Click(b.nav->ButtonFirst());
     // The event comes first, then the move.
-    QCOMPARE(
-        events, (QStringList { u"next:bbNext@0"_s, u"last:bbLast@1"_s, u"prior:bbPrior@2"_s, u"first:bbFirst@1"_s }));
+    QCOMPARE(events,
+        (QStringList { u"next:bbNext@0"_s, u"last:bbLast@1"_s, u"prior:bbPrior@2"_s, u"first:bbFirst@1"_s }));
     events.clear();
     b.Click(b.nav->ButtonNew());
     b.Click(b.nav->ButtonEdit());
     b.Click(b.nav->ButtonDel());
     b.Click(b.nav->ButtonRefresh());
-    QCOMPARE(events, (QStringList { u"new:bbNew@0"_s, u"edit:bbEdit@0"_s, u"del:bbDel@0"_s, u"refresh:bbRefresh@0"_s }));
+    QCOMPARE(events,
+        (QStringList { u"new:bbNew@0"_s, u"edit:bbEdit@0"_s, u"del:bbDel@0"_s, u"refresh:bbRefresh@0"_s }));
     // The owner performs those actions: the data set is untouched.
     QCOMPARE(b.ds.State(), TDataSetState::dsBrowse);
     QCOMPARE(b.ds.RecordCount(), 3);

@@ -2,13 +2,13 @@
 // dialogs asked through the dialog seam, paths folded into environment variables, the folder dialog's
 // option rules, and the parameter store's rows.
 
-#include "platform/Application.h"
-#include "settings/Mev_ini.h"
-#include "platform/ProfileIni.h"
-#include "support/TestSupport.h"
-#include "kol/kol.h"
-#include "settings/kox_Parameter.h"
 #include "controls/mevButtonEdit.h"
+#include "kol/kol.h"
+#include "platform/Application.h"
+#include "platform/ProfileIni.h"
+#include "settings/Mev_ini.h"
+#include "settings/kox_Parameter.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -88,14 +88,8 @@ private slots:
         InitializeLibrary();
     }
 
-    void init()
-    {
-        clearTableVariables();
-    }
-    void cleanupTestCase()
-    {
-        clearTableVariables();
-    }
+    void init() { clearTableVariables(); }
+    void cleanupTestCase() { clearTableVariables(); }
 
     void variableTableOrder()
     {

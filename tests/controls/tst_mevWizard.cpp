@@ -56,22 +56,10 @@ struct WizardWindow
     {
         return form->findChild<QLineEdit *>(QStringLiteral("p%1_%2").arg(page).arg(QChar::fromLatin1(which)));
     }
-    QPushButton *Back() const
-    {
-        return wz->BtnBack()->Button();
-    }
-    QPushButton *Next() const
-    {
-        return wz->BtnNext()->Button();
-    }
-    QPushButton *Cancel() const
-    {
-        return wz->BtnCancel()->Button();
-    }
-    QString Status() const
-    {
-        return wz->StatusLabel()->text();
-    }
+    QPushButton *Back() const { return wz->BtnBack()->Button(); }
+    QPushButton *Next() const { return wz->BtnNext()->Button(); }
+    QPushButton *Cancel() const { return wz->BtnCancel()->Button(); }
+    QString Status() const { return wz->StatusLabel()->text(); }
     void ShowActive()
     {
         form->show();
@@ -635,7 +623,8 @@ void tst_mevWizard::keyboardTabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, QStringList({ u"p2_b"_s, u"BtnNext"_s, u"BtnCancel"_s, u"BtnBack"_s, u"p2_a"_s, u"p2_b"_s }));
+    QCOMPARE(
+        order, QStringList({ u"p2_b"_s, u"BtnNext"_s, u"BtnCancel"_s, u"BtnBack"_s, u"p2_a"_s, u"p2_b"_s }));
 }
 
 void tst_mevWizard::mnemonicsAndNoDefaultButton()

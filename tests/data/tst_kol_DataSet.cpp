@@ -1,7 +1,7 @@
-#include "support/MemoryDatabase.h"
-#include "support/TestSupport.h"
 #include "data/kol_DBGrid.h"
 #include "data/kol_DataSet.h"
+#include "support/MemoryDatabase.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -25,8 +25,7 @@ class Db : public kol::test::MemoryDatabase
 public:
     explicit Db(const QStringList &names = {})
         : MemoryDatabase(names, kColumnsNameRequired)
-    {
-    }
+    { }
 };
 
 // Records what a link hears, in order.
@@ -36,23 +35,16 @@ public:
     QStringList calls;
 
 protected:
-    void ActiveChanged() override
-    {
-        calls << QStringLiteral("active");
-    }
-    void DataSetChanged() override
-    {
-        calls << QStringLiteral("changed");
-    }
-    void EditingChanged() override
-    {
-        calls << QStringLiteral("editing");
-    }
+    void ActiveChanged() override { calls << QStringLiteral("active"); }
+    void DataSetChanged() override { calls << QStringLiteral("changed"); }
+    void EditingChanged() override { calls << QStringLiteral("editing"); }
 };
 
 QString Flags(TDataSet &ds)
 {
-    return QStringLiteral("%1%2@%3").arg(ds.Bof() ? u"B"_s : u"-"_s, ds.Eof() ? u"E"_s : u"-"_s).arg(ds.CurrentRow());
+    return QStringLiteral("%1%2@%3")
+        .arg(ds.Bof() ? u"B"_s : u"-"_s, ds.Eof() ? u"E"_s : u"-"_s)
+        .arg(ds.CurrentRow());
 }
 
 } // namespace
@@ -92,8 +84,10 @@ void TestDataSet::navigation_data()
     QTest::newRow("after open at the beginning") << QStringList() << "B-@0";
     QTest::newRow("next into the middle") << QStringList { u"next"_s } << u"--@1"_s;
     QTest::newRow("last is at the end") << QStringList { u"last"_s } << u"-E@2"_s;
-    QTest::newRow("next onto the last row is not yet the end") << QStringList { u"next"_s, u"next"_s } << u"--@2"_s;
-    QTest::newRow("next past the last row sets the end") << QStringList { u"next"_s, u"next"_s, u"next"_s } << u"-E@2"_s;
+    QTest::newRow("next onto the last row is not yet the end")
+        << QStringList { u"next"_s, u"next"_s } << u"--@2"_s;
+    QTest::newRow("next past the last row sets the end")
+        << QStringList { u"next"_s, u"next"_s, u"next"_s } << u"-E@2"_s;
     QTest::newRow("prior before the first row sets the beginning")
         << QStringList { u"next"_s, u"prior"_s, u"prior"_s } << u"B-@0"_s;
     QTest::newRow("first after last") << QStringList { u"last"_s, u"first"_s } << u"B-@0"_s;

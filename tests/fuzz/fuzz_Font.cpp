@@ -1,7 +1,7 @@
 // A font as the settings file keeps it: any text is applied to a font or raises EConvertError.
 
-#include "platform/Exceptions.h"
 #include "FuzzSupport.h"
+#include "platform/Exceptions.h"
 #include "text/kox_str.h"
 
 #include <QFont>
@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QFont second;
         int secondColor = 0;
         kol::TextToFont(again, &second, &secondColor);
-    } catch (const kol::EConvertError &) {
-    }
+    } catch (const kol::EConvertError &) { }
     return 0;
 }

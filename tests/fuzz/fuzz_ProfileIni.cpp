@@ -21,7 +21,8 @@ QString &fileName()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    const QString folder = QFileInfo::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    const QString folder
+        = QFileInfo::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm") : QDir::tempPath();
     fileName() = folder + QStringLiteral("/fuzz_ProfileIni-%1.ini").arg(::getpid());
     return 0;
 }
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         f.write(bytes);
     }
     kol::ProfileIni again(fileName());
-    if (again.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QString()) != QStringLiteral("/home/ä"))
+    if (again.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QString())
+        != QStringLiteral("/home/ä"))
         __builtin_trap();
     return 0;
 }

@@ -5,11 +5,6 @@
 #include "galerie/KolGalerie.h"
 #include "window/ds_Main.h"
 
-#include "settings/Mev_ini.h"
-#include "support/TestSupport.h"
-#include "kol/kol.h"
-#include "data/kol_DBGrid.h"
-#include "data/kol_DataSet.h"
 #include "controls/kox_BrowserPanel.h"
 #include "controls/kox_ColorButton.h"
 #include "controls/kox_DatumButton.h"
@@ -17,10 +12,15 @@
 #include "controls/kox_Groupbox.h"
 #include "controls/kox_KeyComboBox.h"
 #include "controls/kox_Memo.h"
-#include "progress/kox_Tacho.h"
-#include "sys/kox_sys.h"
 #include "controls/mevButtonEdit.h"
 #include "controls/mevWizard.h"
+#include "data/kol_DBGrid.h"
+#include "data/kol_DataSet.h"
+#include "kol/kol.h"
+#include "progress/kox_Tacho.h"
+#include "settings/Mev_ini.h"
+#include "support/TestSupport.h"
+#include "sys/kox_sys.h"
 
 #include "platform/Application.h"
 
@@ -86,14 +86,14 @@ QList<Caption> visibleCaptions(QWidget *window)
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(window) || inScrolledContent(w, window))
             continue;
-        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                        : w->objectName();
+        const QString name
+            = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
         if (auto *l = qobject_cast<QLabel *>(w)) {
             if (!l->text().isEmpty())
-                captions.append({name + QStringLiteral(" \"") + l->text() + QLatin1Char('"'),
-                                 rectIn(w, window, w->rect())});
+                captions.append({ name + QStringLiteral(" \"") + l->text() + QLatin1Char('"'),
+                    rectIn(w, window, w->rect()) });
         } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
-            captions.append({name, rectIn(w, window, w->rect())});
+            captions.append({ name, rectIn(w, window, w->rect()) });
         } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
             if (box->title().isEmpty() || qobject_cast<kol::Tkol_Groupbox *>(box))
                 continue;
@@ -104,7 +104,7 @@ QList<Caption> visibleCaptions(QWidget *window)
             option.subControls = QStyle::SC_GroupBoxLabel;
             const QRect title
                 = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-            captions.append({name + QStringLiteral(" title"), rectIn(w, window, title)});
+            captions.append({ name + QStringLiteral(" title"), rectIn(w, window, title) });
         }
     }
     return captions;
@@ -118,8 +118,8 @@ QStringList layoutFaults(QWidget *window)
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (w->isWindow() || !w->isVisibleTo(window) || inScrolledContent(w, window))
             continue;
-        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                        : w->objectName();
+        const QString name
+            = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
         const QRect r = rectIn(w, window, w->rect());
         if (!frame.contains(r))
             faults << QStringLiteral("%1 outside the window: (%2,%3 %4x%5)")
@@ -144,7 +144,10 @@ QStringList layoutFaults(QWidget *window)
             // Every tab shows its whole caption, none hides behind scroll buttons.
             const int needed = bar->sizeHint().width();
             if (needed > bar->width())
-                faults << QStringLiteral("tab bar %1 needs %2 pixels, has %3").arg(name).arg(needed).arg(bar->width());
+                faults << QStringLiteral("tab bar %1 needs %2 pixels, has %3")
+                              .arg(name)
+                              .arg(needed)
+                              .arg(bar->width());
         } else if (auto *b = qobject_cast<QPushButton *>(w)) {
             if (!b->text().isEmpty() && fm.horizontalAdvance(b->text()) > b->width() - 4)
                 faults << QStringLiteral("button %1 \"%2\" cut").arg(name, b->text());
@@ -239,22 +242,31 @@ private slots:
         QStringList titles;
         for (int i = 0; i < g->pc_Galerie->count(); ++i)
             titles << g->pc_Galerie->tabText(i);
-        QCOMPARE(titles, QStringList({u"Assistent"_s, u"Auswahllisten"_s, u"Dateien und Ordner"_s, u"Zeitraum"_s, u"Protokoll"_s,
-                                      u"Farbe und Gruppen"_s, u"Daten"_s, u"Fortschritt"_s}));
+        QCOMPARE(titles,
+            QStringList({ u"Assistent"_s, u"Auswahllisten"_s, u"Dateien und Ordner"_s, u"Zeitraum"_s,
+                u"Protokoll"_s, u"Farbe und Gruppen"_s, u"Daten"_s, u"Fortschritt"_s }));
     }
 
     void galerieTab_data()
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("file");
-        QTest::newRow("Assistent") << "Assistent" << "Galerie-Assistent";
-        QTest::newRow("Auswahllisten") << "Auswahllisten" << "Galerie-Auswahllisten";
-        QTest::newRow("Dateien") << "Dateien und Ordner" << "Galerie-Dateien";
-        QTest::newRow("Zeitraum") << "Zeitraum" << "Galerie-Zeitraum";
-        QTest::newRow("Protokoll") << "Protokoll" << "Galerie-Protokoll";
-        QTest::newRow("Farbe") << "Farbe und Gruppen" << "Galerie-Farbe";
-        QTest::newRow("Daten") << "Daten" << "Galerie-Daten";
-        QTest::newRow("Fortschritt") << "Fortschritt" << "Galerie-Fortschritt";
+        QTest::newRow("Assistent") << "Assistent"
+                                   << "Galerie-Assistent";
+        QTest::newRow("Auswahllisten") << "Auswahllisten"
+                                       << "Galerie-Auswahllisten";
+        QTest::newRow("Dateien") << "Dateien und Ordner"
+                                 << "Galerie-Dateien";
+        QTest::newRow("Zeitraum") << "Zeitraum"
+                                  << "Galerie-Zeitraum";
+        QTest::newRow("Protokoll") << "Protokoll"
+                                   << "Galerie-Protokoll";
+        QTest::newRow("Farbe") << "Farbe und Gruppen"
+                               << "Galerie-Farbe";
+        QTest::newRow("Daten") << "Daten"
+                               << "Galerie-Daten";
+        QTest::newRow("Fortschritt") << "Fortschritt"
+                                     << "Galerie-Fortschritt";
     }
 
     void galerieTab()
@@ -370,7 +382,7 @@ private slots:
                 QCOMPARE(seen.rgb(), wanted.rgb());
             else
                 QVERIFY(seen.rgb() != TKolGalerie::BestandFarbe(0).rgb()
-                        && seen.rgb() != TKolGalerie::BestandFarbe(99).rgb());
+                    && seen.rgb() != TKolGalerie::BestandFarbe(99).rgb());
             ++checked;
         }
         QVERIFY(checked >= 5);

@@ -137,10 +137,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString path(const QString &name) const
-    {
-        return m_dir->filePath(name);
-    }
+    QString path(const QString &name) const { return m_dir->filePath(name); }
 };
 
 void tst_ProfileIni::init()

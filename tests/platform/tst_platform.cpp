@@ -23,16 +23,17 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QVariantList>("args");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("thousands without decimals") << "%.0n" << QVariantList{1234} << "1.234";
-        QTest::newRow("two decimals by default") << "%n" << QVariantList{1234.5} << "1.234,50";
-        QTest::newRow("width right-aligns") << "%6.0n" << QVariantList{1234} << " 1.234";
-        QTest::newRow("amount") << "%10.2n" << QVariantList{-1234567.891} << "-1.234.567,89";
-        QTest::newRow("negative zero is zero") << "%.0n" << QVariantList{-0.2} << "0";
-        QTest::newRow("strings and ints") << "%s: %d / %d = %n %%"
-                                          << QVariantList{QStringLiteral("a"), 3, 4, 75.0} << "a: 3 / 4 = 75,00 %";
-        QTest::newRow("left justified") << "[%-4d]" << QVariantList{7} << "[7   ]";
-        QTest::newRow("digits of %d") << "%.3d" << QVariantList{7} << "007";
-        QTest::newRow("missing argument is empty") << "%s|" << QVariantList{} << "|";
+        QTest::newRow("thousands without decimals") << "%.0n" << QVariantList { 1234 } << "1.234";
+        QTest::newRow("two decimals by default") << "%n" << QVariantList { 1234.5 } << "1.234,50";
+        QTest::newRow("width right-aligns") << "%6.0n" << QVariantList { 1234 } << " 1.234";
+        QTest::newRow("amount") << "%10.2n" << QVariantList { -1234567.891 } << "-1.234.567,89";
+        QTest::newRow("negative zero is zero") << "%.0n" << QVariantList { -0.2 } << "0";
+        QTest::newRow("strings and ints")
+            << "%s: %d / %d = %n %%" << QVariantList { QStringLiteral("a"), 3, 4, 75.0 }
+            << "a: 3 / 4 = 75,00 %";
+        QTest::newRow("left justified") << "[%-4d]" << QVariantList { 7 } << "[7   ]";
+        QTest::newRow("digits of %d") << "%.3d" << QVariantList { 7 } << "007";
+        QTest::newRow("missing argument is empty") << "%s|" << QVariantList {} << "|";
     }
     void format()
     {
@@ -52,7 +53,7 @@ private slots:
         QCOMPARE(IncMonth(EncodeDate(2016, 12, 15) + 0.5, 1), EncodeDate(2017, 1, 15) + 0.5);
         int y, m, d;
         DecodeDate(EncodeDate(2107, 12, 31), y, m, d);
-        QCOMPARE(QList<int>({y, m, d}), QList<int>({2107, 12, 31}));
+        QCOMPARE(QList<int>({ y, m, d }), QList<int>({ 2107, 12, 31 }));
         QCOMPARE(DateToStr(EncodeDate(2016, 2, 1)), QStringLiteral("01.02.2016"));
         TDateTime parsed = 0;
         QVERIFY(TryStrToDate(QStringLiteral("1.2.2016"), parsed));
@@ -90,7 +91,10 @@ private slots:
         const TDateTime now = Now();
         const TDateTime after = FromQDateTime(QDateTime::currentDateTime());
         QVERIFY2(before <= now && now <= after,
-                 qPrintable(QStringLiteral("%1 <= %2 <= %3").arg(before, 0, 'f', 9).arg(now, 0, 'f', 9).arg(after, 0, 'f', 9)));
+            qPrintable(QStringLiteral("%1 <= %2 <= %3")
+                           .arg(before, 0, 'f', 9)
+                           .arg(now, 0, 'f', 9)
+                           .arg(after, 0, 'f', 9)));
     }
 
     void dosTime_data()

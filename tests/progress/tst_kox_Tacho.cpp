@@ -1,11 +1,11 @@
 #include "progress/kox_Tacho.h"
 
+#include "kol/kol.h"
 #include "platform/Application.h"
 #include "platform/DateTime.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
 #include "support/TestSupport.h"
-#include "kol/kol.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -56,10 +56,7 @@ struct GermanNumbers
     {
         SetGlobalFormatSettings(FormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany)));
     }
-    ~GermanNumbers()
-    {
-        SetGlobalFormatSettings(FormatSettings::FromLocale(QLocale::system()));
-    }
+    ~GermanNumbers() { SetGlobalFormatSettings(FormatSettings::FromLocale(QLocale::system())); }
 };
 
 } // namespace
@@ -71,10 +68,7 @@ class TestKoxTacho : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        InitializeLibrary();
-    }
+    void initTestCase() { InitializeLibrary(); }
 
     void cleanup()
     {

@@ -1,8 +1,8 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
-#include "settings/Mev_ini.h"
 #include "platform/ProfileIni.h"
+#include "settings/Mev_ini.h"
 #include "settings/mev_SHFolder.h"
 
 #include <QBuffer>

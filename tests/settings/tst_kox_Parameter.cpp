@@ -5,12 +5,12 @@
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
 #include "platform/MemoLines.h"
-#include "settings/Mev_ini.h"
 #include "platform/ProfileIni.h"
+#include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
 #include "settings/kox_RadioGroup.h"
-#include "text/kox_str.h"
 #include "sys/kox_sys.h"
+#include "text/kox_str.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -149,10 +149,7 @@ class tst_kox_Parameter : public QObject
 
 private:
     QTemporaryDir m_home;
-    QString sharedFile() const
-    {
-        return SharedIniFileName();
-    }
+    QString sharedFile() const { return SharedIniFileName(); }
     QString fileText(const QString &path) const
     {
         QFile f(path);
@@ -164,10 +161,7 @@ private:
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    QStringList keysOf(const QString &section) const
-    {
-        return ProfileIni(sharedFile()).ReadSection(section);
-    }
+    QStringList keysOf(const QString &section) const { return ProfileIni(sharedFile()).ReadSection(section); }
     QString valueOf(const QString &section, const QString &key) const
     {
         return ProfileIni(sharedFile()).ReadString(section, key, QStringLiteral("<missing>"));

@@ -18,7 +18,8 @@ class MemoryDatabase
 public:
     // The columns of "items"; a test may ask for a name that must not be empty in the database.
     static constexpr const char *kColumns = "id INTEGER PRIMARY KEY, name TEXT, qty INTEGER";
-    static constexpr const char *kColumnsNameRequired = "id INTEGER PRIMARY KEY, name TEXT NOT NULL, qty INTEGER";
+    static constexpr const char *kColumnsNameRequired
+        = "id INTEGER PRIMARY KEY, name TEXT NOT NULL, qty INTEGER";
 
     // The table holds the names given, in order, each with quantity 1.
     explicit MemoryDatabase(const QStringList &names = {}, const char *columns = kColumns)
@@ -52,10 +53,7 @@ public:
         return out;
     }
 
-    QString Name() const
-    {
-        return m_name;
-    }
+    QString Name() const { return m_name; }
     void Exec(const QString &sql)
     {
         QSqlQuery q(QSqlDatabase::database(m_name));

@@ -75,10 +75,7 @@ struct ShellScript
             return code;
         });
     }
-    ~ShellScript()
-    {
-        SetShellLauncher(std::move(old));
-    }
+    ~ShellScript() { SetShellLauncher(std::move(old)); }
     int code;
     QList<ShellRequest> requests;
     ShellLauncher old;

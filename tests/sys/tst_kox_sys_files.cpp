@@ -166,7 +166,8 @@ void TestKoxSysFiles::listingPutsSubFoldersFirst()
     writeFile(m_root + u"D/s/t/c.txt"_s, "c");
     QStringList list;
     DateienRekursivToItems(m_root + u"D"_s, QStringLiteral("*.*"), &list, true);
-    QCOMPARE(list, QStringList({ m_root + u"D/s/t/c.txt"_s, m_root + u"D/s/b.txt"_s, m_root + u"D/a.txt"_s }));
+    QCOMPARE(
+        list, QStringList({ m_root + u"D/s/t/c.txt"_s, m_root + u"D/s/b.txt"_s, m_root + u"D/a.txt"_s }));
 }
 
 void TestKoxSysFiles::listingSkipsHiddenSystemAndSvn()
@@ -533,10 +534,10 @@ void TestKoxSysFiles::copyKeepsHoles_data()
     // Where the data lies in a file of 64 MiB; the rest are holes.
     QTest::addColumn<QList<qint64>>("dataAt");
     constexpr qint64 kMiB = 1 << 20;
-    QTest::newRow("hole at the start and the end") << QList<qint64>{ 20 * kMiB };
-    QTest::newRow("data at both ends") << QList<qint64>{ 0, 63 * kMiB };
-    QTest::newRow("data runs between holes") << QList<qint64>{ 0, 10 * kMiB + 7, 40 * kMiB, 41 * kMiB };
-    QTest::newRow("only a hole") << QList<qint64>{};
+    QTest::newRow("hole at the start and the end") << QList<qint64> { 20 * kMiB };
+    QTest::newRow("data at both ends") << QList<qint64> { 0, 63 * kMiB };
+    QTest::newRow("data runs between holes") << QList<qint64> { 0, 10 * kMiB + 7, 40 * kMiB, 41 * kMiB };
+    QTest::newRow("only a hole") << QList<qint64> {};
 }
 
 void TestKoxSysFiles::copyKeepsHoles()
@@ -565,7 +566,7 @@ void TestKoxSysFiles::copyKeepsHoles()
     QCOMPARE(qint64(copy.st_size), kSize);
     // The copy takes no more room than its data (and some blocks of the file system's own).
     QVERIFY2(qint64(copy.st_blocks) * 512 <= qint64(dataAt.size() + 1) * 2 * kMiB,
-             qPrintable(QStringLiteral("%1 bytes on disk").arg(qint64(copy.st_blocks) * 512)));
+        qPrintable(QStringLiteral("%1 bytes on disk").arg(qint64(copy.st_blocks) * 512)));
 }
 
 void TestKoxSysFiles::copyOfNameNearNameMax()

@@ -148,19 +148,23 @@ void TestKoxDate::heuteFromStartUp_data()
 
     const double clockDate = d(2020, 6, 15);
     QTest::newRow("no switch: the clock's date") << "de" << QStringList {} << clockDate;
-    QTest::newRow("other parameters only") << u"de"_s << QStringList { u"/8X6"_s, u"datei.txt"_s } << clockDate;
+    QTest::newRow("other parameters only")
+        << u"de"_s << QStringList { u"/8X6"_s, u"datei.txt"_s } << clockDate;
     QTest::newRow("upper-case switch")
         << u"de"_s << QStringList { u"/SYSTEMDATUM=31.12.2015"_s } << d(2015, 12, 31);
-    QTest::newRow("lower-case switch") << u"de"_s << QStringList { u"/systemdatum=01.02.2016"_s } << d(2016, 2, 1);
+    QTest::newRow("lower-case switch")
+        << u"de"_s << QStringList { u"/systemdatum=01.02.2016"_s } << d(2016, 2, 1);
     QTest::newRow("not a date: the clock's date")
         << u"de"_s << QStringList { u"/Systemdatum=morgen"_s } << clockDate;
     QTest::newRow("impossible date: the clock's date")
         << u"de"_s << QStringList { u"/Systemdatum=31.02.2016"_s } << clockDate;
-    QTest::newRow("empty value: the clock's date") << u"de"_s << QStringList { u"/Systemdatum="_s } << clockDate;
+    QTest::newRow("empty value: the clock's date")
+        << u"de"_s << QStringList { u"/Systemdatum="_s } << clockDate;
     QTest::newRow("blanks around the value")
         << u"de"_s << QStringList { u"/Systemdatum= 29.02.2016 "_s } << d(2016, 2, 29);
     QTest::newRow("the later switch wins")
-        << u"de"_s << QStringList { u"/Systemdatum=01.01.2010"_s, u"/Systemdatum=02.03.2011"_s } << d(2011, 3, 2);
+        << u"de"_s << QStringList { u"/Systemdatum=01.01.2010"_s, u"/Systemdatum=02.03.2011"_s }
+        << d(2011, 3, 2);
     // The user's own short date format: month first in the United States.
     QTest::newRow("us format") << u"us"_s << QStringList { u"/Systemdatum=2/1/2016"_s } << d(2016, 2, 1);
     QTest::newRow("german text in us format")
@@ -600,8 +604,8 @@ void TestKoxDate::texts()
 
 void TestKoxDate::monthNames()
 {
-    const QStringList expected = { u"Januar"_s, u"Februar"_s, QString::fromUtf8("März"), u"April"_s, u"Mai"_s, u"Juni"_s,
-        u"Juli"_s, u"August"_s, u"September"_s, u"Oktober"_s, u"November"_s, u"Dezember"_s };
+    const QStringList expected = { u"Januar"_s, u"Februar"_s, QString::fromUtf8("März"), u"April"_s, u"Mai"_s,
+        u"Juni"_s, u"Juli"_s, u"August"_s, u"September"_s, u"Oktober"_s, u"November"_s, u"Dezember"_s };
     for (int m = 1; m <= 12; ++m) {
         QCOMPARE(MonatsName(m), expected.at(m - 1));
         QCOMPARE(MonatJahrText(d(2016, m, 1)), expected.at(m - 1) + QStringLiteral(" 2016"));

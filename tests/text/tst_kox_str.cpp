@@ -221,7 +221,8 @@ void TestKoxStr::characters_data()
     QTest::newRow("remove trailing of empty") << RemoveTrailingChar(u""_s, bs) << u""_s;
     QTest::newRow("remove trailing drive root") << RemoveTrailingChar(u"D:\\"_s, bs) << u"D:"_s;
     QTest::newRow("remove trailing absent") << RemoveTrailingChar(u"D:"_s, bs) << u"D:"_s;
-    QTest::newRow("remove trailing only one") << RemoveTrailingChar(u"C:\\Backup\\\\"_s, bs) << u"C:\\Backup\\"_s;
+    QTest::newRow("remove trailing only one")
+        << RemoveTrailingChar(u"C:\\Backup\\\\"_s, bs) << u"C:\\Backup\\"_s;
     QTest::newRow("ensure trailing of empty") << EnsureTrailingChar(u""_s, bs) << u"\\"_s;
     QTest::newRow("ensure trailing appends") << EnsureTrailingChar(u"C:\\a"_s, bs) << u"C:\\a\\"_s;
     QTest::newRow("ensure trailing present") << EnsureTrailingChar(u"C:\\a\\"_s, bs) << u"C:\\a\\"_s;
@@ -523,7 +524,8 @@ void TestKoxStr::makeAndCount_data()
     QTest::newRow("make list field keeps tab") << MakeListField(u"\tx"_s) << u"\tx;"_s;
     QTest::newRow("count char") << QString::number(CountChar(u"a;b;c;"_s, QLatin1Char(';'))) << u"3"_s;
     QTest::newRow("count char none") << QString::number(CountChar(u"abc"_s, QLatin1Char(';'))) << u"0"_s;
-    QTest::newRow("count list separators") << QString::number(CountListSeparators(u"4711;Meier;"_s)) << u"2"_s;
+    QTest::newRow("count list separators")
+        << QString::number(CountListSeparators(u"4711;Meier;"_s)) << u"2"_s;
     QTest::newRow("join both") << JoinNonEmpty(u" a "_s, u"b "_s, u", "_s) << u"a, b"_s;
     QTest::newRow("join first only") << JoinNonEmpty(u"a"_s, u"  "_s, u", "_s) << u"a"_s;
     QTest::newRow("join second only") << JoinNonEmpty(u""_s, u" b"_s, u", "_s) << u"b"_s;
@@ -669,7 +671,8 @@ void TestKoxStr::numberFields_data()
     QTest::newRow("increment probe name") << IncrementNumberField(u"@kol0000"_s, 5, 4) << u"@kol0001"_s;
     QTest::newRow("increment carries") << IncrementNumberField(u"@kol0009"_s, 5, 4) << u"@kol0010"_s;
     QTest::newRow("increment past width") << IncrementNumberField(u"@kol9999"_s, 5, 4) << u"@kol10000"_s;
-    QTest::newRow("increment non number counts as 0") << IncrementNumberField(u"@kolabcd"_s, 5, 4) << u"@kol0001"_s;
+    QTest::newRow("increment non number counts as 0")
+        << IncrementNumberField(u"@kolabcd"_s, 5, 4) << u"@kol0001"_s;
     QTest::newRow("increment empty text") << IncrementNumberField(u""_s, 1, 4) << u"0001"_s;
     QTest::newRow("increment keeps the tail") << IncrementNumberField(u"a12b"_s, 2, 2) << u"a13b"_s;
 }
@@ -878,7 +881,8 @@ void TestKoxStr::commandLine_data()
 
     QTest::newRow("date switch any case")
         << QStringList { u"/systemdatum=01.02.2016"_s } << u"/Systemdatum="_s << true << u"01.02.2016"_s;
-    QTest::newRow("value is upper-cased") << QStringList { u"/Name=abc"_s } << u"/Name="_s << true << u"ABC"_s;
+    QTest::newRow("value is upper-cased")
+        << QStringList { u"/Name=abc"_s } << u"/Name="_s << true << u"ABC"_s;
     QTest::newRow("later parameter wins")
         << QStringList { u"/Name=erst"_s, u"x"_s, u"/NAME=zweit"_s } << u"/name="_s << true << u"ZWEIT"_s;
     QTest::newRow("value trimmed") << QStringList { u"/Name=  a b  "_s } << u"/Name="_s << true << u"A B"_s;
@@ -886,7 +890,8 @@ void TestKoxStr::commandLine_data()
         << QStringList { s(u"/Größe=klein") } << s(u"/grÖsse=") << true << "KLEIN";
     QTest::newRow("umlaut prefix") << QStringList { s(u"/Äpfel=grün") } << s(u"/äpfel=") << true
                                    << s(u"GRÜN");
-    QTest::newRow("only the start counts") << QStringList { u"x/Name=abc"_s } << u"/Name="_s << false << u""_s;
+    QTest::newRow("only the start counts")
+        << QStringList { u"x/Name=abc"_s } << u"/Name="_s << false << u""_s;
     QTest::newRow("switch without value") << QStringList { u"/8x6"_s } << u"/8X6"_s << true << u""_s;
     QTest::newRow("empty prefix matches nothing") << QStringList { u"abc"_s } << u""_s << false << u""_s;
     QTest::newRow("no parameters") << QStringList {} << "/Name=" << false << "";
