@@ -1,4 +1,5 @@
 #include "cli/BackupCommandLine.h"
+#include "engine/BackupRun.h"
 #include "kol/kol.h"
 #include "window/ds_Main.h"
 
@@ -9,6 +10,26 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+// Whether Qt can open a window: a platform named explicitly, or an X or Wayland display.
+bool DisplayAvailable()
+{
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    for (const char *name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" }) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -21,6 +42,16 @@ int main(int argc, char *argv[])
         QCoreApplication::setApplicationName(QStringLiteral("Pelomar"));
         kol::InitializeLibrary();
         return RunBackupCommandLine(arguments);
+    }
+
+    if (!DisplayAvailable()) {
+        // Qt would abort with an English message: say in German how the program can be used.
+        std::fputs(
+            "Pelomar braucht für sein Fenster einen Bildschirm (DISPLAY oder WAYLAND_DISPLAY ist nicht "
+            "gesetzt).\nStarten Sie es in einer grafischen Sitzung, oder sichern Sie ohne Fenster mit:\n"
+            "  Pelomar --sichern\n",
+            stderr);
+        return int(ExitCode::Failed);
     }
 
     QApplication app(argc, argv);

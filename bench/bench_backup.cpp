@@ -146,13 +146,19 @@ double timedWindowless(const QString &tree, const QString &backup, int *copied)
 {
     QElapsedTimer t;
     t.start();
-    TBackupRun run({ {}, { tree }, {}, {} }, backup + QLatin1Char('/'));
-    run.isCancelled = [] { return false; };
-    qint64 steps = 0;
-    run.onStep = [&] { ++steps; };
-    QStringList lines;
-    run.onStatusLine = [&](const QString &line) { lines << line; };
-    const int n = run.SichernListen();
+    BackupJob job;
+    job.zielDir = backup + QLatin1Char('/');
+    job.dirs = QStringList { tree };
+    TBackupRun run(std::move(job));
+    struct Counting : BackupListener
+    {
+        qint64 steps = 0;
+        QStringList lines;
+        void FileStep() override { ++steps; }
+        void FolderBegun(const QString &line) override { lines << line; }
+        void FileCopied(const QString &line, bool) override { lines << line; }
+    } listener;
+    const int n = run.Run(listener).copied;
     const double s = t.nsecsElapsed() / 1e9;
     if (copied)
         *copied = n;

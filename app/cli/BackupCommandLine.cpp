@@ -1,29 +1,24 @@
 #include "cli/BackupCommandLine.h"
 
+#include "engine/BackupJob.h"
 #include "engine/BackupRun.h"
-#include "platform/ProfileIni.h"
+#include "platform/DateTime.h"
+#include "platform/FormatSettings.h"
 #include "settings/Mev_ini.h"
 #include "sys/kox_sys.h"
 #include "text/kox_str.h"
 
-#include "platform/DateTime.h"
-#include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
-#include "platform/FormatSettings.h"
-
+#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
-
-const QString kSection = QStringLiteral("Tam_Main");
-const QString kListEnd = QStringLiteral("@#@");
 
 volatile std::sig_atomic_t g_cancelRequested = 0;
 
@@ -89,54 +84,58 @@ struct Options
     bool help = false;
     QString settingsFile;
     QString protocolFile;
-    QString error;
 };
 
-Options parseOptions(const QStringList &arguments)
-{
-    Options o;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments.at(i);
-        auto value = [&](QString &target) {
-            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
-                o.error = QStringLiteral("Die Option %1 braucht einen Dateinamen.").arg(a);
-                return;
-            }
-            target = arguments.at(++i);
-        };
-        if (a == QLatin1String("--sichern"))
-            o.run = true;
-        else if (a == QLatin1String("--vorschau"))
-            o.preview = true;
-        else if (a == QLatin1String("--hilfe") || a == QLatin1String("--help"))
-            o.help = true;
-        else if (a == QLatin1String("--einstellungen"))
-            value(o.settingsFile);
-        else if (a == QLatin1String("--protokoll"))
-            value(o.protocolFile);
-        else if (a.startsWith(QLatin1String("--")))
-            o.error = QStringLiteral("Unbekannte Option: %1").arg(a);
-        else if (!a.startsWith(QLatin1Char('/')))
-            o.error = QStringLiteral("Unbekanntes Argument: %1").arg(a);
-        if (!o.error.isEmpty())
-            break;
-    }
-    if (o.error.isEmpty() && !o.help && !o.run && !o.preview)
-        o.error = QStringLiteral("Bitte --sichern oder --vorschau angeben.");
-    return o;
-}
+const QString kSettingsOption = QStringLiteral("einstellungen");
+const QString kProtocolOption = QStringLiteral("protokoll");
 
-// A list saved by the window: Name_0, Name_1, ... up to the first missing key.
-QStringList readList(const kol::ProfileIni &ini, const QString &name)
+// The options with Qt's parser; every message stays German. Arguments beginning with "/" are the
+// window's switches (/Systemdatum=...) and are let through.
+std::optional<Options> parseOptions(const QStringList &arguments, QString &error)
 {
-    QStringList lines;
-    for (int i = 0;; ++i) {
-        const QString line = ini.ReadString(kSection, name + QLatin1Char('_') + QString::number(i), kListEnd);
-        if (line == kListEnd)
-            break;
-        lines << line;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption run(QStringLiteral("sichern"));
+    const QCommandLineOption preview(QStringLiteral("vorschau"));
+    const QCommandLineOption help(
+        QStringList { QStringLiteral("h"), QStringLiteral("hilfe"), QStringLiteral("help") });
+    const QCommandLineOption settings(kSettingsOption, QString(), QStringLiteral("DATEI"));
+    const QCommandLineOption protocol(kProtocolOption, QString(), QStringLiteral("DATEI"));
+    parser.addOptions({ run, preview, help, settings, protocol });
+    if (!parser.parse(QStringList { QStringLiteral("Pelomar") } + arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString name = unknown.first();
+            error = QStringLiteral("Unbekannte Option: ")
+                + (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        } else {
+            error = QStringLiteral("Die Option %1 braucht einen Dateinamen.").arg(arguments.last());
+        }
+        return std::nullopt;
     }
-    return lines;
+    for (const QString &a : parser.positionalArguments()) {
+        if (!a.startsWith(QLatin1Char('/'))) {
+            error = QStringLiteral("Unbekanntes Argument: %1").arg(a);
+            return std::nullopt;
+        }
+    }
+    for (const QCommandLineOption *valued : { &settings, &protocol }) {
+        if (parser.isSet(*valued) && parser.value(*valued).isEmpty()) {
+            error = QStringLiteral("Die Option --%1 braucht einen Dateinamen.").arg(valued->names().first());
+            return std::nullopt;
+        }
+    }
+    Options o;
+    o.run = parser.isSet(run);
+    o.preview = parser.isSet(preview);
+    o.help = parser.isSet(help);
+    o.settingsFile = parser.value(settings);
+    o.protocolFile = parser.value(protocol);
+    if (!o.help && !o.run && !o.preview) {
+        error = QStringLiteral("Bitte --sichern oder --vorschau angeben.");
+        return std::nullopt;
+    }
+    return o;
 }
 
 // Progress on a terminal: count and remaining time, at most five times a second.
@@ -187,12 +186,153 @@ private:
     QElapsedTimer m_phase;
 };
 
+// Where the lines of a run go: standard output, and the protocol file with its begin and end lines.
+class LogWriter
+{
+public:
+    bool Open(const QString &protocolFile, QString &error)
+    {
+        if (protocolFile.isEmpty())
+            return true;
+        m_protocol.setFileName(protocolFile);
+        if (!m_protocol.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            error = QStringLiteral("Das Protokoll %1 kann nicht geschrieben werden: %2\n")
+                        .arg(protocolFile, m_protocol.errorString());
+            return false;
+        }
+        return true;
+    }
+    void Line(const QString &text)
+    {
+        const QString line = printable(text) + QLatin1Char('\n');
+        writeTo(stdout, line);
+        Protocol(line);
+    }
+    void Protocol(const QString &text)
+    {
+        if (m_protocol.isOpen())
+            m_protocol.write(text.toUtf8());
+    }
+    void Stamp(const QString &word)
+    {
+        Protocol(word + QLatin1Char(' ') + kol::DateTimeToStr(kol::Now()) + QLatin1Char('\n'));
+    }
+
+private:
+    QFile m_protocol;
+};
+
+// The command line's part of a run: status lines on standard output, messages on standard error.
+class TerminalListener : public BackupListener
+{
+public:
+    explicit TerminalListener(LogWriter &log)
+        : m_log(log)
+    { }
+
+    bool CancelRequested() override { return g_cancelRequested != 0; }
+    void FolderBegun(const QString &folder) override { line(folder); }
+    void BackupFolderSkipped() override
+    {
+        line(QStringLiteral("(das Sicherungsverzeichnis wird übersprungen)"));
+    }
+    void FolderListed(qsizetype count) override { m_progress.Restart(count); }
+    void FileStep() override { m_progress.Step(); }
+    void FileCopied(const QString &target, bool) override { line(target); }
+    void FolderNotCreated(const QString &folder) override
+    {
+        m_progress.Clear();
+        writeTo(stderr,
+            terminalText(QStringLiteral("Das Verzeichnis\r") + folder
+                + QStringLiteral("\rkonnte nicht erstellt werden."))
+                + QLatin1Char('\n'));
+    }
+    void Failed(const QString &error) override
+    {
+        m_progress.Clear();
+        writeTo(stderr, terminalText(error) + QLatin1Char('\n'));
+    }
+    void ClearProgress() { m_progress.Clear(); }
+
+private:
+    void line(const QString &text)
+    {
+        m_progress.Clear();
+        m_log.Line(text);
+    }
+
+    LogWriter &m_log;
+    TerminalProgress m_progress;
+};
+
+ExitCode fail(const QString &message)
+{
+    writeTo(stderr, message);
+    return ExitCode::Failed;
+}
+
+// The backup folder is checked as before leaving the first page of the window.
+bool checkBackupFolder(const QString &zielDir, bool preview)
+{
+    if (!kol::DirExists(zielDir)) {
+        fail(terminalText(
+                 QStringLiteral("Das Verzeichnis\r") + zielDir + QStringLiteral("\rwurde nicht gefunden."))
+            + QLatin1Char('\n'));
+        return false;
+    }
+    if (!preview && !kol::CheckTargetDirectory(zielDir, false)) {
+        fail(terminalText(QStringLiteral("Sie haben keine Schreibrechte für das Verzeichnis\r") + zielDir)
+            + QLatin1Char('\n'));
+        return false;
+    }
+    return true;
+}
+
+ExitCode runJob(const Options &options)
+{
+    const QString settingsFile
+        = options.settingsFile.isEmpty() ? kol::SharedIniFileName() : options.settingsFile;
+    if (!QFileInfo(settingsFile).isFile())
+        return fail(QStringLiteral("Die Einstellungsdatei %1 wurde nicht gefunden.\n").arg(settingsFile));
+    BackupJob job;
+    {
+        const kol::TmevIniFile ini(settingsFile);
+        job = BackupJob::Load(ini);
+    }
+    if (!checkBackupFolder(job.zielDir, options.preview))
+        return ExitCode::Failed;
+    LogWriter log;
+    QString error;
+    if (!log.Open(options.protocolFile, error))
+        return fail(error);
+
+    log.Stamp(QStringLiteral("Beginn"));
+    g_cancelRequested = 0;
+    installCancelHandlers();
+    TerminalListener listener(log);
+    TBackupRun run(std::move(job));
+    run.preview = options.preview;
+    const RunResult result = run.Run(listener);
+    listener.ClearProgress();
+    for (const QString &line : result.ClosingLines())
+        log.Line(line);
+    log.Stamp(QStringLiteral("Ende"));
+    // The list of what was left out follows the complete closing lines, also on a terminal.
+    std::fflush(stdout);
+    if (!result.unreadable.isEmpty()) {
+        writeTo(stderr, QStringLiteral("Nicht lesbar:\n"));
+        for (const QString &line : result.UnreadableLines())
+            writeTo(stderr, QStringLiteral("  ") + printable(line) + QLatin1Char('\n'));
+    }
+    return result.Exit();
+}
+
 } // namespace
 
 bool IsCommandLineInvocation(const QStringList &arguments)
 {
     for (const QString &a : arguments) {
-        if (a.startsWith(QLatin1String("--")))
+        if (a.startsWith(QLatin1String("--")) || a == QLatin1String("-h") || a == QLatin1String("-?"))
             return true;
     }
     return false;
@@ -211,11 +351,17 @@ QString CommandLineUsage()
         "                          kopiert oder angelegt\n"
         "  --einstellungen DATEI   eine andere Einstellungsdatei lesen (statt %1)\n"
         "  --protokoll DATEI       die Meldungen mit Beginn und Ende an DATEI anhängen\n"
-        "  --hilfe, --help         diesen Text anzeigen\n"
+        "  -h, --hilfe, --help     diesen Text anzeigen\n"
+        "\n"
+        "Eine Sicherung endet mit der Zahl der gesicherten Dateien; nach einem Abbruch folgt\n"
+        "\"Die Sicherung wurde abgebrochen.\", nach einem Fehler steht statt der Zahl \"Die Sicherung\n"
+        "wurde wegen eines Fehlers beendet: \" und der Fehler. Versteckte Einträge werden gezählt, das\n"
+        "Sicherungsverzeichnis selbst wird nie mitgesichert, und die Kopien behalten die Rechte ihrer\n"
+        "Quellen. Vor dem Ende werden alle Kopien auf den Datenträger geschrieben.\n"
         "\n"
         "Rückgabewerte: 0 alles geprüft, 1 einige Quellen waren nicht lesbar (nach der\n"
         "Zusammenfassung aufgelistet), 2 die Sicherung konnte nicht beginnen oder endete mit einem\n"
-        "Kopierfehler, 3 abgebrochen (SIGINT oder SIGTERM).\n")
+        "Fehler, 3 abgebrochen (SIGINT oder SIGTERM).\n")
         .arg(kol::SharedIniFileName());
 }
 
@@ -223,128 +369,15 @@ int RunBackupCommandLine(const QStringList &arguments)
 {
     // Each status line reaches a pipe or a log at once.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const Options options = parseOptions(arguments);
-    if (!options.error.isEmpty()) {
-        writeTo(stderr, options.error + QStringLiteral("\nMit --hilfe erfahren Sie mehr.\n"));
-        return 2;
+    QString error;
+    const std::optional<Options> options = parseOptions(arguments, error);
+    if (!options) {
+        writeTo(stderr, error + QStringLiteral("\nMit --hilfe erfahren Sie mehr.\n"));
+        return int(ExitCode::Failed);
     }
-    if (options.help) {
+    if (options->help) {
         writeTo(stdout, CommandLineUsage());
-        return 0;
+        return int(ExitCode::Ok);
     }
-
-    const QString settingsFile
-        = options.settingsFile.isEmpty() ? kol::SharedIniFileName() : options.settingsFile;
-    if (!QFileInfo(settingsFile).isFile()) {
-        writeTo(stderr, QStringLiteral("Die Einstellungsdatei %1 wurde nicht gefunden.\n").arg(settingsFile));
-        return 2;
-    }
-    const kol::ProfileIni ini(settingsFile);
-    TBackupRun::Lists lists { readList(ini, QStringLiteral("me_Einzel")),
-        readList(ini, QStringLiteral("me_Dir")), readList(ini, QStringLiteral("me_Ext")),
-        readList(ini, QStringLiteral("me_Blacklist")) };
-    const QString zielDir
-        = kol::IncludeBackslash(ini.ReadString(kSection, QStringLiteral("ed_ZielDir"), QString()));
-
-    // The backup folder is checked as before leaving the first page of the window.
-    if (!kol::DirExists(zielDir)) {
-        writeTo(stderr,
-            terminalText(
-                QStringLiteral("Das Verzeichnis\r") + zielDir + QStringLiteral("\rwurde nicht gefunden."))
-                + QLatin1Char('\n'));
-        return 2;
-    }
-    if (!options.preview && !kol::CheckTargetDirectory(zielDir, false)) {
-        writeTo(stderr,
-            terminalText(QStringLiteral("Sie haben keine Schreibrechte für das Verzeichnis\r") + zielDir)
-                + QLatin1Char('\n'));
-        return 2;
-    }
-
-    QFile protocol;
-    if (!options.protocolFile.isEmpty()) {
-        protocol.setFileName(options.protocolFile);
-        if (!protocol.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-            writeTo(stderr,
-                QStringLiteral("Das Protokoll %1 kann nicht geschrieben werden: %2\n")
-                    .arg(options.protocolFile, protocol.errorString()));
-            return 2;
-        }
-    }
-    auto log = [&](const QString &text) {
-        const QString line = printable(text);
-        writeTo(stdout, line + QLatin1Char('\n'));
-        if (protocol.isOpen())
-            protocol.write((line + QLatin1Char('\n')).toUtf8());
-    };
-    auto stamp = [] { return kol::DateTimeToStr(kol::Now()); };
-    if (protocol.isOpen())
-        protocol.write((QStringLiteral("Beginn ") + stamp() + QLatin1Char('\n')).toUtf8());
-
-    g_cancelRequested = 0;
-    installCancelHandlers();
-    TerminalProgress progress;
-    QStringList unreadable;
-    TBackupRun run(std::move(lists), zielDir);
-    run.preview = options.preview;
-    run.isCancelled = [] { return g_cancelRequested != 0; };
-    run.onStep = [&] { progress.Step(); };
-    run.onRestart = [&](qsizetype count) { progress.Restart(count); };
-    run.onStatusLine = [&](const QString &line) {
-        progress.Clear();
-        log(line);
-    };
-    run.onUnreadable = [&](const QString &path, const QString &reason) {
-        unreadable << printable(path) + QStringLiteral(" (") + reason + QLatin1Char(')');
-    };
-    // A message the run would show in a window (a backup folder that cannot be made) goes to stderr; the
-    // run goes on, and its exit code tells that not everything was saved.
-    bool messageShown = false;
-    struct RestoreMessages
-    {
-        kol::MessageHandler old;
-        ~RestoreMessages() { kol::SetMessageHandler(std::move(old)); }
-    } restoreMessages { kol::SetMessageHandler([&](const kol::MessageRequest &request) {
-        progress.Clear();
-        writeTo(stderr, terminalText(request.text) + QLatin1Char('\n'));
-        messageShown = true;
-        return request.defaultResult;
-    }) };
-
-    int n = 0;
-    try {
-        n = run.SichernListen();
-    } catch (const kol::EAbort &) {
-        progress.Clear();
-        return 3;
-    } catch (const kol::Exception &e) {
-        progress.Clear();
-        writeTo(stderr, terminalText(e.Message()) + QLatin1Char('\n'));
-        if (protocol.isOpen())
-            protocol.write(
-                (terminalText(e.Message()) + QStringLiteral("\nEnde ") + stamp() + QLatin1Char('\n'))
-                    .toUtf8());
-        return 2;
-    }
-    progress.Clear();
-    QStringList closing = TBackupRun::ClosingLines(n);
-    if (options.preview)
-        closing[1] = kol::CountWithNoun(n, QStringLiteral("Datei würde"), QStringLiteral("Dateien würden"))
-            + QStringLiteral(" gesichert.");
-    for (const QString &line : closing)
-        log(line);
-    if (protocol.isOpen())
-        protocol.write((QStringLiteral("Ende ") + stamp() + QLatin1Char('\n')).toUtf8());
-
-    if (!unreadable.isEmpty()) {
-        writeTo(stderr, QStringLiteral("Nicht lesbar:\n"));
-        for (const QString &line : unreadable)
-            writeTo(stderr, QStringLiteral("  ") + line + QLatin1Char('\n'));
-    }
-    std::fflush(stdout);
-    if (g_cancelRequested)
-        return 3;
-    if (messageShown)
-        return 2;
-    return unreadable.isEmpty() ? 0 : 1;
+    return int(runJob(*options));
 }

@@ -1,20 +1,21 @@
 #include "engine/BackupRun.h"
 
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "platform/PathEncoding.h"
 #include "sys/kox_sys.h"
 #include "text/kox_str.h"
 
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
-
-#include "platform/PathEncoding.h"
 
 namespace {
 
-// Why a source that is listed cannot be read; only asked for when its time came back as 0.
+// Why a source that is listed cannot be read; only asked for when it could not be read.
 QString unreadableReason(const QString &path)
 {
     const QByteArray native = kol::EncodePath(path);
@@ -27,78 +28,185 @@ QString unreadableReason(const QString &path)
     return QStringLiteral("Änderungszeit nicht lesbar");
 }
 
-} // namespace
-
-namespace {
-
 // The form in which two texts are the same by SameTrimmedText.
 QString extKey(const QString &text)
 {
     return kol::TrimBlank(text).toUpper();
 }
 
+// A file system that cannot be flushed this way (some network and FUSE file systems) keeps what it has:
+// only a real write error fails the run.
+bool isFlushFailure(int error)
+{
+    return error != 0 && error != ENOSYS && error != EINVAL && error != ENOTSUP && error != EOPNOTSUPP;
+}
+
+quint64 targetHash(const QString &target)
+{
+    return (quint64(qHash(target, 0x5eed1)) << 32) ^ quint64(qHash(target, 0x0b5c7));
+}
+
 } // namespace
 
-TBackupRun::TBackupRun(Lists lists, QString zielDir)
-    : m_lists(std::move(lists))
-    , m_zielDir(std::move(zielDir))
+// ---- RunResult --------------------------------------------------------------------------------------
+
+ExitCode RunResult::Exit() const
+{
+    if (failed)
+        return ExitCode::Failed;
+    if (cancelled)
+        return ExitCode::Cancelled;
+    if (!foldersNotCreated.isEmpty())
+        return ExitCode::Failed;
+    return unreadable.isEmpty() ? ExitCode::Ok : ExitCode::SourcesUnreadable;
+}
+
+QStringList RunResult::ClosingLines() const
+{
+    if (failed)
+        return { QStringLiteral("Die Sicherung wurde wegen eines Fehlers beendet: ") + error };
+    QStringList lines = TBackupRun::ClosingLines(copied);
+    if (preview) {
+        lines[1] = kol::CountWithNoun(copied, QStringLiteral("Datei würde"), QStringLiteral("Dateien würden"))
+            + QStringLiteral(" gesichert.");
+    }
+    qsizetype at = 2;
+    if (cancelled)
+        lines.insert(at++, QStringLiteral("Die Sicherung wurde abgebrochen."));
+    if (hidden > 0) {
+        lines.insert(at++,
+            kol::CountWithNoun(int(qMin<qsizetype>(hidden, INT_MAX)),
+                QStringLiteral("versteckter Eintrag wurde"), QStringLiteral("versteckte Einträge wurden"))
+                + QStringLiteral(" nicht gesichert."));
+    }
+    return lines;
+}
+
+QStringList RunResult::UnreadableLines() const
+{
+    QStringList lines;
+    lines.reserve(unreadable.size());
+    for (const SkippedSource &s : unreadable)
+        lines << s.path + QStringLiteral(" (") + s.reason + QLatin1Char(')');
+    return lines;
+}
+
+// ---- TBackupRun -------------------------------------------------------------------------------------
+
+TBackupRun::TBackupRun(BackupJob job)
+    : flushFileSystem(kol::FlushFileSystemOf)
+    , m_job(std::move(job))
 {
     // The extension filter compares trimmed, upper-cased texts: the lines are prepared once, not for
     // every file of the run.
-    for (const QString &line : m_lists.ext)
+    for (const QString &line : m_job.ext)
         m_extKeys.insert(extKey(line));
-}
-
-void TBackupRun::status(const QString &line)
-{
-    if (onStatusLine)
-        onStatusLine(line);
 }
 
 QString TBackupRun::TargetPathOf(const QString &source) const
 {
-    return m_zielDir + kol::TextAfterColon(source);
+    return m_job.zielDir + kol::TextAfterColon(source);
 }
 
 bool TBackupRun::IsExcluded(const QString &targetPath) const
 {
     if (!m_extKeys.isEmpty() && m_extKeys.contains(extKey(kol::FileExtOf(targetPath))))
         return true;
-    for (const QString &fragment : m_lists.blacklist) {
+    for (const QString &fragment : m_job.blacklist) {
         if (!fragment.isEmpty() && targetPath.contains(fragment))
             return true;
     }
     return false;
 }
 
+void TBackupRun::unreadable(const QString &path, const QString &reason)
+{
+    if (m_reported.contains(path))
+        return;
+    m_reported.insert(path);
+    m_result.unreadable.append({ path, reason });
+    m_listener->SourceUnreadable(path, reason);
+}
+
+bool TBackupRun::insideBackupFolder(const QString &path) const
+{
+    return !m_job.zielDir.isEmpty() && kol::IsSameOrInsideFolder(path, m_job.zielDir);
+}
+
+// On a file system that ignores letter case, a copy already stored under a name of another case belongs
+// to another source: this one is not backed up over it.
+bool TBackupRun::storedUnderOtherCase(const QString &source, const QString &target)
+{
+    const QString folder = kol::FilePathOf(target);
+    const QString name = target.mid(folder.size());
+    if (folder != m_caseFolder) {
+        m_caseFolder = folder;
+        m_caseNames.clear();
+    }
+    if (m_caseNames.contains(name))
+        return false;
+    const QString stored = kol::StoredNameOf(folder, name);
+    if (stored == name) {
+        m_caseNames.insert(name);
+        return false;
+    }
+    unreadable(source,
+        QStringLiteral("auf dem Sicherungsdatenträger schon als ") + stored + QStringLiteral(" vorhanden"));
+    return true;
+}
+
 bool TBackupRun::DateiKopierenWennNeuer(const QString &source, const QString &target)
 {
-    if (isCancelled && isCancelled())
+    if (m_result.cancelled || m_listener->CancelRequested()) {
+        m_result.cancelled = true;
         return false;
-    if (onStep)
-        onStep();
+    }
+    m_listener->FileStep();
     if (IsExcluded(target))
         return false;
-    const kol::TDateTime s = kol::FileDateTime(source);
-    if (s == 0.0) {
-        if (onUnreadable && !source.isEmpty())
-            onUnreadable(source, unreadableReason(source));
+    const kol::FileStamp s = kol::FileStampOf(source);
+    if (!s.readable) {
+        if (!source.isEmpty())
+            unreadable(source, unreadableReason(source));
         return false;
     }
-    const kol::TDateTime t = kol::FileDateTime(target);
-    if (!(s > t))
+    const kol::FileStamp t = kol::FileStampOf(target);
+    // Newer, or as old but of another size: a copy cut short (a power loss after the run) or an edit
+    // within the same two-second step.
+    if (!(s.time > t.time || (t.exists && s.time == t.time && s.size != t.size)))
         return false;
-    if (!preview) {
-        if (!kol::CreateDirectoryPath(kol::FilePathOf(target), true))
+    if (m_ignoresCase && t.exists && storedUnderOtherCase(source, target))
+        return false;
+    if (preview) {
+        // A file listed twice is counted once, as the run copies it once.
+        if (m_decided.contains(targetHash(target)))
             return false;
-        kol::CopyFileTo(source, target, true);
+        m_decided.insert(targetHash(target));
+        m_listener->FileCopied(target, t.exists);
+        return true;
     }
-    status(target);
+    const QString folder = kol::FilePathOf(target);
+    if (!kol::CreateMirroredDirectory(folder, kol::FilePathOf(source))) {
+        const QString shown = kol::IncludeBackslash(kol::TrimBlank(folder));
+        m_result.foldersNotCreated.append(shown);
+        m_listener->FolderNotCreated(shown);
+        return false;
+    }
+    kol::CopyFileTo(source, target, true,
+        [this](qint64 copied, qint64 total) { m_listener->CopyProgress(copied, total); });
+    m_listener->FileCopied(target, t.exists);
     return true;
 }
 
 int TBackupRun::DateiSichern(const QString &source)
 {
+    if (insideBackupFolder(source)) {
+        // A copy of the backup in the backup would grow with every run.
+        if (!m_backupFolderNoted)
+            m_listener->BackupFolderSkipped();
+        m_backupFolderNoted = true;
+        return 0;
+    }
     return DateiKopierenWennNeuer(source, TargetPathOf(source)) ? 1 : 0;
 }
 
@@ -107,35 +215,73 @@ int TBackupRun::VerzeichnisSichern(const QString &folder)
     // A blank folder line would list the working folder: never what the user meant.
     if (kol::IsBlank(folder))
         return 0;
-    status(folder);
+    m_listener->FolderBegun(folder);
     QStringList *list = fileList ? fileList : &m_ownList;
-    QStringList unreadableFolders;
-    kol::DateienRekursivToItems(folder, QStringLiteral("*.*"), list, true, &unreadableFolders);
-    if (onUnreadable) {
-        for (const QString &closed : unreadableFolders)
-            onUnreadable(closed, QStringLiteral("Verzeichnis nicht lesbar"));
+    kol::ListingReport report;
+    if (insideBackupFolder(folder)) {
+        list->clear();
+        report.excludedSkipped = true;
+    } else {
+        kol::ListFolderFiles(folder, *list, m_job.zielDir, report);
     }
-    if (onRestart)
-        onRestart(list->size());
+    if (report.excludedSkipped)
+        m_listener->BackupFolderSkipped();
+    m_result.hidden += report.hidden;
+    for (const QString &closed : report.unreadableFolders)
+        unreadable(closed, QStringLiteral("Verzeichnis nicht lesbar"));
+    m_listener->FolderListed(list->size());
     int sum = 0;
     const qsizetype count = list->size();
     for (qsizetype i = 0; i < count; ++i)
-        sum += DateiSichern(list->at(i));
-    if (onUnreadable && list->isEmpty() && !kol::DirExists(folder))
-        onUnreadable(folder, QStringLiteral("Verzeichnis nicht gefunden"));
+        sum += DateiKopierenWennNeuer(list->at(i), TargetPathOf(list->at(i))) ? 1 : 0;
+    if (list->isEmpty() && !report.excludedSkipped && !kol::DirExists(folder))
+        unreadable(folder, QStringLiteral("Verzeichnis nicht gefunden"));
     return sum;
 }
 
-int TBackupRun::SichernListen()
+RunResult TBackupRun::Run(BackupListener &listener)
 {
-    int n = 0;
-    const qsizetype einzelCount = m_lists.einzel.size();
-    for (qsizetype i = 0; i < einzelCount; ++i)
-        n += DateiSichern(m_lists.einzel.at(i));
-    const qsizetype dirCount = m_lists.dirs.size();
-    for (qsizetype i = 0; i < dirCount; ++i)
-        n += VerzeichnisSichern(m_lists.dirs.at(i));
-    return n;
+    m_listener = &listener;
+    m_result = RunResult();
+    m_result.preview = preview;
+    m_reported.clear();
+    m_decided.clear();
+    m_backupFolderNoted = false;
+    m_ignoresCase = !preview && !m_job.zielDir.isEmpty() && kol::IgnoresLetterCase(m_job.zielDir);
+    try {
+        if (!m_job.settingsFile.isEmpty())
+            m_result.copied += DateiSichern(m_job.settingsFile);
+        for (const QString &file : std::as_const(m_job.einzel))
+            m_result.copied += DateiSichern(file);
+        for (const QString &folder : std::as_const(m_job.dirs))
+            m_result.copied += VerzeichnisSichern(folder);
+    } catch (const kol::EAbort &) {
+        m_result.cancelled = true;
+    } catch (const kol::Exception &e) {
+        m_result.failed = true;
+        m_result.error = e.Message();
+    } catch (const std::exception &e) {
+        m_result.failed = true;
+        m_result.error = QString::fromLocal8Bit(e.what());
+    }
+    if (!m_result.cancelled && listener.CancelRequested())
+        m_result.cancelled = true;
+    // What was copied is on disk before the run says so.
+    if (!preview && !m_job.zielDir.isEmpty() && flushFileSystem) {
+        const int error = flushFileSystem(m_job.zielDir);
+        if (isFlushFailure(error) && !m_result.failed) {
+            m_result.failed = true;
+            m_result.error
+                = kol::Format(QStringLiteral("Fehler beim Schreiben auf den Sicherungsdatenträger %s. %s"),
+                    { m_job.zielDir, QString::fromLocal8Bit(std::strerror(error)) });
+        }
+    }
+    if (m_result.failed)
+        listener.Failed(m_result.error);
+    else if (m_result.cancelled)
+        listener.Cancelled();
+    m_listener = nullptr;
+    return m_result;
 }
 
 QStringList TBackupRun::ClosingLines(int count)

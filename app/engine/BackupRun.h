@@ -1,62 +1,139 @@
 #pragma once
 
-// The decisions of one backup run, shared by the main window and the command line: the target path,
-// the extension and fragment filters, the strictly-newer test, the copy and the status lines.
+// One backup run, shared by the main window and the command line: the target path, the extension and
+// fragment filters, the newer test, the copy, and what the run reports. The run owns nothing of a front
+// end and shows nothing itself: it tells a listener what happens and returns a result from which both
+// front ends write their closing lines.
 
+#include "engine/BackupJob.h"
+
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+// The command line's exit codes, also read from a run's result.
+enum class ExitCode {
+    Ok = 0, // everything was examined
+    SourcesUnreadable = 1, // some sources could not be read (they are listed)
+    Failed = 2, // the run could not start, or it ended on an error
+    Cancelled = 3, // cancelled (SIGINT, SIGTERM)
+};
+
+// What a run tells its front end, in the order in which it happens. Every function has an empty default.
+class BackupListener
+{
+public:
+    virtual ~BackupListener() = default;
+
+    // Polled before each file; once true, nothing more is copied, counted or stepped.
+    virtual bool CancelRequested() { return false; }
+    // A listed folder is being processed (its line, unchanged).
+    virtual void FolderBegun(const QString &folder) { Q_UNUSED(folder); }
+    // The backup folder lies inside the folder (or is reached through a link) and is not listed.
+    virtual void BackupFolderSkipped() { }
+    // The folder's tree has been listed with this many files.
+    virtual void FolderListed(qsizetype count) { Q_UNUSED(count); }
+    // One progress step for every file that reaches the filters.
+    virtual void FileStep() { }
+    // The file has been copied to (or, in a preview, would be copied to) target.
+    virtual void FileCopied(const QString &target, bool replaced)
+    {
+        Q_UNUSED(target);
+        Q_UNUSED(replaced);
+    }
+    // The folder for a target could not be created; the file is skipped and the run goes on.
+    virtual void FolderNotCreated(const QString &folder) { Q_UNUSED(folder); }
+    // A listed source that cannot be read is skipped (reported once per source).
+    virtual void SourceUnreadable(const QString &path, const QString &reason)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(reason);
+    }
+    // Now and then during the copy of one large file.
+    virtual void CopyProgress(qint64 copied, qint64 total)
+    {
+        Q_UNUSED(copied);
+        Q_UNUSED(total);
+    }
+    // The run was cancelled (once, when it ends).
+    virtual void Cancelled() { }
+    // The run ended on an error (once, when it ends).
+    virtual void Failed(const QString &error) { Q_UNUSED(error); }
+};
+
+// A source that was listed but not backed up, with the reason.
+struct SkippedSource
+{
+    QString path;
+    QString reason;
+};
+
+struct RunResult
+{
+    int copied = 0; // files copied (in a preview: that would be copied)
+    qsizetype hidden = 0; // hidden entries that the listing of the folders left out
+    QList<SkippedSource> unreadable; // each source once, in the order met
+    QStringList foldersNotCreated; // target folders that could not be created (their files were skipped)
+    bool cancelled = false;
+    bool failed = false;
+    QString error; // the error text of a failed run
+    bool preview = false;
+
+    ExitCode Exit() const;
+    // What ends the status log: after a failure the failure line; else the rulers around the count, the
+    // cancel line and the hidden entries.
+    QStringList ClosingLines() const;
+    // The unreadable sources, one line each ("path (reason)"), for below the closing lines.
+    QStringList UnreadableLines() const;
+};
+
 class TBackupRun
 {
 public:
-    struct Lists
-    {
-        QStringList einzel; // single files, used exactly as typed
-        QStringList dirs; // folders
-        QStringList ext; // extensions that are not backed up (".tmp")
-        QStringList blacklist; // fragments: a target path holding one is not backed up
-    };
+    explicit TBackupRun(BackupJob job);
 
-    TBackupRun(Lists lists, QString zielDir);
-
-    // Polled before each file; once true, nothing more is copied, counted or stepped.
-    std::function<bool()> isCancelled;
-    // One progress step for every file that reaches the filters.
-    std::function<void()> onStep;
-    // A folder has been listed with this many files.
-    std::function<void(qsizetype)> onRestart;
-    // A line for the status log: a folder line, a copied target path, the closing lines.
-    std::function<void(const QString &)> onStatusLine;
-    // A source that exists in a list but whose time cannot be read (it is skipped), with the reason.
-    std::function<void(const QString &, const QString &)> onUnreadable;
-    // The list that receives a folder's files (the window keeps it in its string-list component).
-    QStringList *fileList = nullptr;
     // Preview: decides as always but creates and copies nothing.
     bool preview = false;
+    // Writes the backup's file system to disk at the end of a run; 0 or the system's error number. Tests
+    // count the calls through it.
+    std::function<int(const QString &folder)> flushFileSystem;
+    // Receives the files of the folder being processed (the window keeps them in its string-list
+    // component); a list of the run's own when not set.
+    QStringList *fileList = nullptr;
 
-    const QString &ZielDir() const { return m_zielDir; }
-    const Lists &ListsOfRun() const { return m_lists; }
+    const BackupJob &Job() const { return m_job; }
+
+    // The whole run: the settings file, the single files in list order, the folders in list order, then
+    // the flush. Never throws: a copy failure ends the run and is in the result.
+    RunResult Run(BackupListener &listener);
 
     // Backup folder + the source path after its drive (on POSIX the whole path).
     QString TargetPathOf(const QString &source) const;
     bool IsExcluded(const QString &targetPath) const;
-    bool DateiKopierenWennNeuer(const QString &source, const QString &target);
-    int DateiSichern(const QString &source);
-    int VerzeichnisSichern(const QString &folder);
-    // The single files in list order, then the folders in list order; returns the number copied.
-    int SichernListen();
 
     // 80 "-", "<n> Datei(en) wurde(n) gesichert.", 80 "=".
     static QStringList ClosingLines(int count);
 
 private:
-    void status(const QString &line);
+    bool DateiKopierenWennNeuer(const QString &source, const QString &target);
+    int DateiSichern(const QString &source);
+    int VerzeichnisSichern(const QString &folder);
+    void unreadable(const QString &path, const QString &reason);
+    bool insideBackupFolder(const QString &path) const;
+    bool storedUnderOtherCase(const QString &source, const QString &target);
 
-    Lists m_lists;
+    BackupJob m_job;
     QSet<QString> m_extKeys; // the extension lines, trimmed and upper-cased
-    QString m_zielDir;
+    BackupListener *m_listener = nullptr;
+    RunResult m_result;
+    QSet<QString> m_reported; // unreadable sources already reported
+    QSet<quint64> m_decided; // preview: the targets already counted (a hash of each)
     QStringList m_ownList;
+    bool m_backupFolderNoted = false;
+    bool m_ignoresCase = false; // the backup folder's file system takes names in any letter case
+    QString m_caseFolder; // the target folder whose stored names are in m_caseNames
+    QSet<QString> m_caseNames;
 };

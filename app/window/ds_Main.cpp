@@ -1,8 +1,9 @@
 #include "window/ds_Main.h"
 
+#include "engine/BackupRun.h"
+
 #include "controls/kox_DirectoryKeyComboBox.h"
 #include "controls/mevWizard.h"
-#include "engine/BackupRun.h"
 #include "platform/MemoLines.h"
 #include "progress/kox_Tacho.h"
 #include "settings/kox_Parameter.h"
@@ -14,11 +15,13 @@
 #include "platform/Exceptions.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -28,6 +31,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <climits>
 
 namespace {
 
@@ -57,6 +62,8 @@ TMemo *listMemo(QGroupBox *box, const QString &name)
 {
     auto *memo = new TMemo(box);
     memo->setObjectName(name);
+    // Tab moves to the next control: a tab character in a path or an extension is never meant.
+    memo->setTabChangesFocus(true);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(memo);
@@ -495,69 +502,156 @@ void Tam_Main::wz_2ChangeBack()
 void Tam_Main::wzLastAction()
 {
     wz->DisableLastAction(true);
-    try {
-        Sichern();
-    } catch (...) {
+    const auto afterRun = qScopeGuard([this] {
         wz->DisableLastAction(false);
-        throw;
+        // A close asked for during the run, once the run is off the stack.
+        if (FCloseAfterRun)
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
+    Sichern();
+}
+
+namespace {
+
+// The window's part of a run: the status log, the progress window and the information box of a folder
+// that cannot be created. Status lines are appended in batches, at most five times a second and before
+// the window takes input: every append lays out and scrolls the end of the log, which cost more than the
+// copying of small files when done for each file.
+class WindowRunListener : public BackupListener
+{
+public:
+    WindowRunListener(TMemo &status, kol::TkolTacho &tacho)
+        : m_status(status)
+        , m_tacho(tacho)
+    {
+        m_sinceFlush.start();
     }
-    wz->DisableLastAction(false);
+
+    bool CancelRequested() override { return m_tacho.Cancel(); }
+    void FolderBegun(const QString &folder) override { m_pending << folder; }
+    void BackupFolderSkipped() override
+    {
+        m_pending << QStringLiteral("(das Sicherungsverzeichnis wird übersprungen)");
+    }
+    void FolderListed(qsizetype count) override
+    {
+        Flush();
+        m_tacho.Restart(int(qMin<qsizetype>(count, INT_MAX)));
+    }
+    void FileStep() override
+    {
+        flushWhenDue();
+        m_tacho.Skip();
+    }
+    void FileCopied(const QString &target, bool) override { m_pending << target; }
+    void FolderNotCreated(const QString &folder) override
+    {
+        Flush();
+        kol::InfoMessage(
+            QStringLiteral("Das Verzeichnis\r") + folder + QStringLiteral("\rkonnte nicht erstellt werden."));
+    }
+    // The window stays responsive while a large file is copied.
+    void CopyProgress(qint64, qint64) override
+    {
+        flushWhenDue();
+        kol::ProcessMessages();
+    }
+
+    void Flush()
+    {
+        if (!m_pending.isEmpty()) {
+            m_status.AddLines(m_pending);
+            m_pending.clear();
+        }
+        m_sinceFlush.restart();
+    }
+
+private:
+    void flushWhenDue()
+    {
+        if (m_sinceFlush.elapsed() >= kFlushIntervalMs)
+            Flush();
+    }
+
+    static constexpr qint64 kFlushIntervalMs = 200;
+    TMemo &m_status;
+    kol::TkolTacho &m_tacho;
+    QStringList m_pending;
+    QElapsedTimer m_sinceFlush;
+};
+
+} // namespace
+
+BackupJob Tam_Main::JobOfControls() const
+{
+    BackupJob job;
+    job.zielDir = ed_ZielDir->Key();
+    job.einzel = me_Einzel->Lines();
+    job.dirs = me_Dir->Lines();
+    job.ext = me_Ext->Lines();
+    job.blacklist = me_Blacklist->Lines();
+    return job;
 }
 
 void Tam_Main::Sichern()
 {
+    FRunning = true;
+    const auto runEnded = qScopeGuard([this] { FRunning = false; });
     tacho->Start(true);
-    int n = 0;
-    // Status lines are appended in batches, at most five times a second and before the window takes
-    // input: every append lays out and scrolls the end of the log, which cost more than the copying
-    // of small files when done for each file, and still a tenth of the run when done every 20 ms.
-    constexpr qint64 kFlushIntervalMs = 200;
-    QStringList pending;
-    QElapsedTimer sinceFlush;
-    sinceFlush.start();
-    auto flush = [&] {
-        if (!pending.isEmpty()) {
-            me_Status->AddLines(pending);
-            pending.clear();
-        }
-        sinceFlush.restart();
-    };
-    // The window stays responsive while a large file is copied.
-    kol::SetCopyProgressHandler([&](qint64, qint64) {
-        if (sinceFlush.elapsed() >= kFlushIntervalMs)
-            flush();
-        kol::ProcessMessages();
-    });
-    try {
-        // The lists do not change during the run: the window takes no input while it goes on.
-        TBackupRun run({ me_Einzel->Lines(), me_Dir->Lines(), me_Ext->Lines(), me_Blacklist->Lines() },
-            ed_ZielDir->Key());
-        run.isCancelled = [this] { return tacho->Cancel(); };
-        run.onStep = [&] {
-            if (sinceFlush.elapsed() >= kFlushIntervalMs)
-                flush();
-            tacho->Skip();
-        };
-        run.onRestart = [&](qsizetype count) {
-            flush();
-            tacho->Restart(int(count));
-        };
-        run.onStatusLine = [&](const QString &line) { pending << line; };
-        run.fileList = &sl->Strings();
-        if (FGeaendert) {
+    auto stopProgress = qScopeGuard([this] { tacho->Stop(false); });
+    WindowRunListener listener(*me_Status, *tacho);
+    // The lists do not change during the run: the window takes no input while it goes on.
+    BackupJob job = JobOfControls();
+    RunResult result;
+    if (FGeaendert) {
+        try {
             PAR->Speichern();
-            n = run.DateiSichern(PAR->GetIniDateiName());
+            job.settingsFile = PAR->GetIniDateiName();
+        } catch (const kol::Exception &e) {
+            result.failed = true;
+            result.error = e.Message();
         }
-        n += run.SichernListen();
-    } catch (...) {
-        kol::SetCopyProgressHandler({});
-        flush();
-        tacho->Stop(false);
-        throw;
     }
-    kol::SetCopyProgressHandler({});
-    flush();
+    if (!result.failed) {
+        TBackupRun run(std::move(job));
+        run.fileList = &sl->Strings();
+        result = run.Run(listener);
+    }
+    listener.Flush();
+    stopProgress.dismiss();
     tacho->Stop(false);
-    me_Status->AddLines(TBackupRun::ClosingLines(n));
+    me_Status->AddLines(result.ClosingLines());
+    if (!result.unreadable.isEmpty()) {
+        QStringList lines { QStringLiteral("Nicht lesbar:") };
+        for (const QString &line : result.UnreadableLines())
+            lines << QStringLiteral("  ") + line;
+        me_Status->AddLines(lines);
+    }
+    if (result.failed) {
+        // The cancel button keeps its caption; the error reaches the user as any failed action does.
+        throw kol::Exception(result.error);
+    }
     wz->BtnCancel()->SetCaption(QStringLiteral("Beenden"));
+}
+
+void Tam_Main::closeEvent(QCloseEvent *e)
+{
+    if (!FRunning) {
+        kol::TMevForm::closeEvent(e);
+        return;
+    }
+    // Closing during a run is the progress window's cancel: the same question; the window closes when
+    // the run has ended, written its closing lines and saved the settings.
+    e->ignore();
+    if (FCloseAfterRun)
+        return;
+    kol::MessageRequest request;
+    request.text = QStringLiteral("Soll die Verarbeitung wirklich abgebrochen werden ?");
+    request.type = kol::MsgDlgType::Confirmation;
+    request.buttons = kol::MsgDlgButton::Yes | kol::MsgDlgButton::No;
+    request.defaultResult = kol::mrYes;
+    if (kol::ShowMessageBox(request) != kol::mrYes)
+        return;
+    tacho->SetAbbruch(true);
+    FCloseAfterRun = true;
 }

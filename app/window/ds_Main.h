@@ -12,7 +12,7 @@ class QAction;
 class QGroupBox;
 class QSplitter;
 class QToolButton;
-class TBackupRun;
+struct BackupJob;
 
 namespace kol {
 class TkolDirectoryKeyComboBox;
@@ -117,6 +117,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void BuildWindow();
@@ -135,9 +136,12 @@ private:
 
     // The backup run
     void Sichern();
+    BackupJob JobOfControls() const;
 
     void SetGeaendert(bool value);
     void ExplorerStarten(const QString &folder);
 
     bool FGeaendert = false;
+    bool FRunning = false; // a run is on the stack: nothing it uses may go away
+    bool FCloseAfterRun = false; // the window was closed during the run and closes when it ends
 };

@@ -2,7 +2,9 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace kol {
 
@@ -25,7 +27,18 @@ QString TextOfLines(const QStringList &lines)
 
 QStringList MemoLines(const QPlainTextEdit *memo)
 {
-    return memo ? LinesOfText(memo->toPlainText()) : QStringList();
+    // Block by block, as typed: the plain-text export would turn no-break spaces into spaces and line
+    // and paragraph separators into line breaks.
+    QStringList lines;
+    if (!memo)
+        return lines;
+    const QTextDocument *document = memo->document();
+    lines.reserve(document->blockCount());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 void SetMemoLines(QPlainTextEdit *memo, const QStringList &lines)

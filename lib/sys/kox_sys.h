@@ -47,17 +47,57 @@ void DateienRekursivToItems(const QString &folder, const QString &mask, QStringL
 // Modification time in the 2-second DOS form of the local time; 0 when it cannot be read.
 TDateTime FileDateTime(const QString &path);
 
+// What a backup run needs to know of one file.
+struct FileStamp
+{
+    bool exists = false; // a regular file (links followed)
+    bool readable = false; // and we may read it
+    bool exact = false; // the time lies outside the DOS years and is the exact time
+    TDateTime time = 0.0; // the 2-second DOS time of FileDateTime, else the exact local time; 0 unreadable
+    qint64 size = -1;
+};
+FileStamp FileStampOf(const QString &path);
+
+// What a listing left out.
+struct ListingReport
+{
+    QStringList unreadableFolders; // folders that exist but cannot be opened, in their folder form
+    qsizetype hidden = 0; // hidden entries (names beginning with ".") that were not listed
+    bool excludedSkipped = false; // the excluded folder was met and skipped
+};
+// Replaces list with every normal file below folder, as DateienRekursivToItems with "*.*"; never enters
+// excludedFolder, also where a link leads to it.
+void ListFolderFiles(
+    const QString &folder, QStringList &list, const QString &excludedFolder, ListingReport &report);
+// Creates folder with every missing parent, without a message. A created folder that mirrors a folder of
+// sourceFolder (folder ends with sourceFolder's path) takes that folder's permission bits (the owner keeps
+// rwx) and, as root, its owner. False when the folder does not exist afterwards.
+bool CreateMirroredDirectory(const QString &folder, const QString &sourceFolder);
+// Writes everything cached for the file system that holds folder to disk; 0 or the system's error number.
+int FlushFileSystemOf(const QString &folder);
+// True when path is folder itself or lies below it, links resolved.
+bool IsSameOrInsideFolder(const QString &path, const QString &folder);
+// True when the file system of folder takes names that differ only in letter case for the same name
+// (a probe file is created and removed).
+bool IgnoresLetterCase(const QString &folder);
+// The name under which an entry that matches name regardless of letter case is stored in folder (name
+// itself when it is stored so, or when there is none).
+QString StoredNameOf(const QString &folder, const QString &name);
+
 // Called now and then while a file is copied (at most about every 20 ms). An exception thrown from it
 // rolls the copy back (the old target stays as it was) and propagates.
 using CopyProgress = std::function<void(qint64 copied, qint64 total)>;
-void SetCopyProgressHandler(CopyProgress handler);
-// The least time between two calls of the handler (default 20 ms); returns the interval it replaces.
+// The least time between two calls of a copy's progress callback (default 20 ms); returns the interval
+// it replaces.
 int SetCopyProgressInterval(int milliseconds);
 
-// Copies contents and modification time into a temporary file beside the target and renames it over the
-// target when complete. Raises EFileStreamError on failure; false when nothing was done.
-bool CopyFileKeepDate(const QString &source, const QString &target);
-bool CopyFileTo(const QString &source, const QString &target, bool overwrite);
+// Copies contents and modification time into a temporary file beside the target and gives it the
+// target's name when complete. The copy takes the source's permission bits (the owner may always read
+// and write it) and, when running as root, its owner and group. Raises EFileStreamError on failure;
+// false when nothing was done.
+bool CopyFileKeepDate(const QString &source, const QString &target, const CopyProgress &progress = {});
+bool CopyFileTo(
+    const QString &source, const QString &target, bool overwrite, const CopyProgress &progress = {});
 bool CreateDirectoryPath(const QString &folder, bool withMessage);
 bool CheckTargetDirectory(const QString &folder, bool withMessage);
 QString FreeTempName(const QString &folder, const QString &extension);

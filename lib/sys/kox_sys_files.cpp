@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -38,72 +40,54 @@
 
 namespace kol {
 
-namespace {
+namespace detail {
 
-CopyProgress &progressHandler()
-{
-    static CopyProgress handler;
-    return handler;
-}
-
-int &progressInterval()
+int &CopyProgressInterval()
 {
     static int interval = 20;
     return interval;
 }
 
-QElapsedTimer &lastProgressCall()
+void ReportCopyProgress(
+    const CopyProgress &progress, QElapsedTimer &sinceLastCall, qint64 copied, qint64 total)
 {
-    static QElapsedTimer timer;
-    return timer;
+    if (!progress)
+        return;
+    // The first call comes after one interval: a file copied faster than that is never reported.
+    if (!sinceLastCall.isValid())
+        sinceLastCall.start();
+    if (sinceLastCall.elapsed() < CopyProgressInterval())
+        return;
+    sinceLastCall.start();
+    progress(copied, total);
 }
 
-// Calls the progress handler when the interval has passed since its last call (in any copy).
-void reportProgress(qint64 copied, qint64 total)
-{
-    if (!progressHandler())
-        return;
-    QElapsedTimer &last = lastProgressCall();
-    if (!last.isValid())
-        last.start();
-    if (last.elapsed() < progressInterval())
-        return;
-    last.restart();
-    const CopyProgress handler = progressHandler();
-    handler(copied, total);
-}
-
-QString openErrorText(const QString &file, const QString &reason)
+QString OpenErrorText(const QString &file, const QString &reason)
 {
     return Format(QStringLiteral("Datei %s kann nicht geöffnet werden. %s"), { file, reason });
 }
 
-QString createErrorText(const QString &file, const QString &reason)
+QString CreateErrorText(const QString &file, const QString &reason)
 {
     return Format(QStringLiteral("Datei %s kann nicht erstellt werden. %s"), { file, reason });
 }
 
-QString readErrorText(const QString &file, const QString &reason)
+QString ReadErrorText(const QString &file, const QString &reason)
 {
     return Format(QStringLiteral("Fehler beim Lesen der Datei %s. %s"), { file, reason });
 }
 
-QString writeErrorText(const QString &file, const QString &reason)
+QString WriteErrorText(const QString &file, const QString &reason)
 {
     return Format(QStringLiteral("Fehler beim Schreiben der Datei %s. %s"), { file, reason });
 }
 
-} // namespace
-
-void SetCopyProgressHandler(CopyProgress handler)
-{
-    progressHandler() = std::move(handler);
-}
+} // namespace detail
 
 int SetCopyProgressInterval(int milliseconds)
 {
-    const int old = progressInterval();
-    progressInterval() = qMax(0, milliseconds);
+    const int old = detail::CopyProgressInterval();
+    detail::CopyProgressInterval() = qMax(0, milliseconds);
     return old;
 }
 
@@ -111,17 +95,17 @@ int SetCopyProgressInterval(int milliseconds)
 
 // ---- POSIX ----------------------------------------------------------------------------------------
 
-namespace {
+namespace detail {
 
 // The system's reason for an error number, in the language of the locale when it has one.
-QString systemReason(int error)
+QString SystemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // EncodePath with a shortcut for the common all-ASCII path, whose bytes are its characters: the backup
 // run encodes two paths per file, and the general encoder appends byte by byte.
-QByteArray nativePath(const QString &path)
+QByteArray NativePath(const QString &path)
 {
     const char16_t *s = reinterpret_cast<const char16_t *>(path.utf16());
     const qsizetype n = path.size();
@@ -132,13 +116,13 @@ QByteArray nativePath(const QString &path)
     return path.toLatin1();
 }
 
-bool statPath(const QByteArray &path, struct stat &st)
+bool StatPath(const QByteArray &path, struct stat &st)
 {
     return !path.isEmpty() && ::stat(path.constData(), &st) == 0;
 }
 
 // The DOS form of a file time: local time, seconds floored to the 2-second step, years 1980 to 2107.
-bool dosLocalTime(time_t seconds, struct tm &local)
+bool DosLocalTime(time_t seconds, struct tm &local)
 {
     if (!localtime_r(&seconds, &local))
         return false;
@@ -149,10 +133,19 @@ bool dosLocalTime(time_t seconds, struct tm &local)
     return true;
 }
 
+} // namespace detail
+
+namespace {
+
+using detail::DosLocalTime;
+using detail::NativePath;
+using detail::StatPath;
+using detail::SystemReason;
+
 TDateTime dosDateTimeOf(time_t seconds)
 {
     struct tm local;
-    if (!dosLocalTime(seconds, local))
+    if (!DosLocalTime(seconds, local))
         return 0.0;
     TDateTime date = 0.0;
     if (!TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date))
@@ -182,6 +175,18 @@ public:
         , m_unreadable(unreadable)
     { }
 
+    // A folder that is never entered (also where a link leads to it); its skip is recorded.
+    void Exclude(const QString &folder, bool *skipped)
+    {
+        struct stat st;
+        if (!folder.isEmpty() && StatPath(NativePath(IncludeBackslash(folder)), st) && S_ISDIR(st.st_mode)) {
+            m_excluded = { st.st_dev, st.st_ino };
+            m_hasExcluded = true;
+            m_excludedSkipped = skipped;
+        }
+    }
+    void CountHiddenIn(qsizetype *hidden) { m_hidden = hidden; }
+
     void Walk(const QByteArray &baseBytes, const QString &base)
     {
         if (baseBytes.isEmpty())
@@ -198,6 +203,12 @@ public:
             ::close(fd); // a folder already entered (a link cycle or a second link to it)
             return;
         }
+        if (m_hasExcluded && st.st_dev == m_excluded.first && st.st_ino == m_excluded.second) {
+            ::close(fd);
+            if (m_excludedSkipped)
+                *m_excludedSkipped = true;
+            return;
+        }
         DIR *dir = ::fdopendir(fd);
         if (!dir) {
             ::close(fd);
@@ -207,8 +218,11 @@ public:
         std::vector<std::string> files;
         while (const dirent *entry = ::readdir(dir)) {
             const char *name = entry->d_name;
-            if (name[0] == '.') // hidden, and "." and ".."
+            if (name[0] == '.') { // hidden, and "." and ".."
+                if (m_hidden && name[1] != 0 && !(name[1] == '.' && name[2] == 0))
+                    ++*m_hidden;
                 continue;
+            }
             unsigned char type = entry->d_type;
             if (type == DT_UNKNOWN || type == DT_LNK) {
                 struct stat target;
@@ -246,65 +260,27 @@ private:
     QStringList &m_list;
     QStringList *m_unreadable;
     std::set<std::pair<dev_t, ino_t>> m_visited;
+    std::pair<dev_t, ino_t> m_excluded = {};
+    bool m_hasExcluded = false;
+    bool *m_excludedSkipped = nullptr;
+    qsizetype *m_hidden = nullptr;
 };
 
-// A fixed temporary name beside the target, so that a leftover from a killed run is recognisable and
-// is overwritten by the next copy of the same target.
-QByteArray temporaryNameFor(const QByteArray &name)
+// The process's file-creation mask (read once: the program never changes it).
+mode_t currentUmask()
 {
-    static const QByteArray suffix = QByteArrayLiteral(".kolcopy~");
-    constexpr qsizetype kNameMax = 255;
-    QByteArray result = '.' + name + suffix;
-    if (result.size() <= kNameMax)
-        return result;
-    quint64 hash = 1469598103934665603ULL; // FNV-1a of the whole name keeps long names apart
-    for (const char c : name) {
-        hash ^= quint8(c);
-        hash *= 1099511628211ULL;
-    }
-    return '.' + name.left(200) + '.' + QByteArray::number(hash, 16).rightJustified(16, '0') + suffix;
-}
-
-// Owns the open files and the temporary file of one copy; undoes everything unless committed. The
-// temporary file has a name (beside the target) or none (O_TMPFILE: a killed run leaves nothing behind).
-struct CopyTransaction
-{
-    int source = -1;
-    int target = -1;
-    QByteArray temporary;
-    bool temporaryCreated = false;
-    bool anonymous = false;
-
-    ~CopyTransaction()
-    {
-        if (source >= 0)
-            ::close(source);
-        if (target >= 0)
-            ::close(target);
-        if (temporaryCreated)
-            ::unlink(temporary.constData());
-    }
-};
-
-// Gives a file opened with O_TMPFILE the name path: through /proc (any user), else by the descriptor
-// itself (needs privileges). 0, or the errno of the failure.
-int linkUnnamedFile(int fd, const QByteArray &path)
-{
-    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
-        return 0;
-    const int viaProc = errno;
-    if (viaProc != ENOENT)
-        return viaProc;
-    if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0)
-        return 0;
-    return errno == ENOENT ? viaProc : errno;
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(022);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
 }
 
 bool makeDirectoryChain(const QByteArray &path)
 {
     struct stat st;
-    if (statPath(path, st))
+    if (StatPath(path, st))
         return S_ISDIR(st.st_mode);
     for (qsizetype i = 1; i <= path.size(); ++i) {
         if (i < path.size() && path.at(i) != '/')
@@ -315,7 +291,7 @@ bool makeDirectoryChain(const QByteArray &path)
         if (::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST)
             return false;
     }
-    return statPath(path, st) && S_ISDIR(st.st_mode);
+    return StatPath(path, st) && S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -330,13 +306,13 @@ bool MakeDirectoryChain(const QString &folder)
 bool PathExists(const QString &path)
 {
     struct stat st;
-    return statPath(nativePath(path), st);
+    return StatPath(NativePath(path), st);
 }
 
 bool FileExists(const QString &path)
 {
     struct stat st;
-    return statPath(nativePath(path), st) && !S_ISDIR(st.st_mode);
+    return StatPath(NativePath(path), st) && !S_ISDIR(st.st_mode);
 }
 
 } // namespace detail
@@ -354,213 +330,156 @@ void DateienRekursivToItems(
     walker.Walk(EncodePath(base), base);
 }
 
+void ListFolderFiles(
+    const QString &folder, QStringList &list, const QString &excludedFolder, ListingReport &report)
+{
+    list.clear();
+    const QString base = IncludeBackslash(folder);
+    DirectoryWalker walker(QStringLiteral("*.*"), list, &report.unreadableFolders);
+    walker.Exclude(excludedFolder, &report.excludedSkipped);
+    walker.CountHiddenIn(&report.hidden);
+    walker.Walk(EncodePath(base), base);
+}
+
+FileStamp FileStampOf(const QString &path)
+{
+    FileStamp stamp;
+    const QByteArray bytes = NativePath(path);
+    struct stat st;
+    if (!StatPath(bytes, st) || !S_ISREG(st.st_mode))
+        return stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    if (!readableByUs(bytes, st))
+        return stamp;
+    stamp.readable = true;
+    stamp.time = dosDateTimeOf(st.st_mtim.tv_sec);
+    if (stamp.time == 0.0) {
+        // Outside the DOS years: the exact time, as the copy keeps it.
+        struct tm local;
+        const time_t seconds = st.st_mtim.tv_sec;
+        if (localtime_r(&seconds, &local)) {
+            const double days = std::floor(double(seconds + local.tm_gmtoff) / 86400.0);
+            const double secondsOfDay = double(seconds + local.tm_gmtoff) - days * 86400.0;
+            stamp.time = days + 25569.0 + (secondsOfDay + st.st_mtim.tv_nsec / 1e9) / 86400.0;
+        }
+        stamp.exact = true;
+    }
+    return stamp;
+}
+
+bool CreateMirroredDirectory(const QString &folder, const QString &sourceFolder)
+{
+    const QByteArray target = NativePath(IncludeBackslash(folder));
+    struct stat st;
+    if (StatPath(target, st))
+        return S_ISDIR(st.st_mode);
+    const QByteArray source = NativePath(IncludeBackslash(sourceFolder));
+    // Folder k of the target mirrors the source folder with as many components cut off its end.
+    const bool mirrors = target.endsWith(source);
+    static const bool asRoot = ::geteuid() == 0;
+    for (qsizetype i = 1; i <= target.size(); ++i) {
+        if (i < target.size() && target.at(i) != '/')
+            continue;
+        const QByteArray prefix = target.left(i);
+        if (prefix.endsWith('/') || StatPath(prefix, st))
+            continue;
+        if (::mkdir(prefix.constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+        // The mode (and as root the owner) of the source folder it mirrors; the owner keeps rwx.
+        const qsizetype rest = target.size() - i; // bytes of the target after this folder
+        mode_t mode = 0777 & ~currentUmask();
+        if (mirrors && rest < source.size()) {
+            struct stat model;
+            const QByteArray modelPath = source.left(source.size() - rest);
+            if (StatPath(modelPath, model) && S_ISDIR(model.st_mode)) {
+                mode = model.st_mode & 0777;
+                if (asRoot && ::chown(prefix.constData(), model.st_uid, model.st_gid) != 0) { }
+            }
+        }
+        if (::chmod(prefix.constData(), mode | S_IRWXU) != 0) { } // a file system without modes keeps its own
+    }
+    return StatPath(target, st) && S_ISDIR(st.st_mode);
+}
+
+int FlushFileSystemOf(const QString &folder)
+{
+    const int fd
+        = ::open(NativePath(IncludeBackslash(folder)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int result = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
+bool IsSameOrInsideFolder(const QString &path, const QString &folder)
+{
+    const auto real = [](const QString &p) -> QByteArray {
+        char *resolved = ::realpath(NativePath(p).constData(), nullptr);
+        if (!resolved)
+            return {};
+        QByteArray result(resolved);
+        std::free(resolved);
+        return result;
+    };
+    const QByteArray inner = real(path);
+    const QByteArray outer = real(folder);
+    if (inner.isEmpty() || outer.isEmpty())
+        return false;
+    return inner == outer || outer == "/" || inner.startsWith(QByteArray(outer + '/'));
+}
+
+bool IgnoresLetterCase(const QString &folder)
+{
+    const QByteArray base = NativePath(IncludeBackslash(folder));
+    const QByteArray lower = base + ".kolcase~" + QByteArray::number(qint64(::getpid()));
+    const QByteArray upper = base + ".KOLCASE~" + QByteArray::number(qint64(::getpid()));
+    const int fd = ::open(lower.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    struct stat st;
+    const bool ignores = ::lstat(upper.constData(), &st) == 0;
+    ::unlink(lower.constData());
+    return ignores;
+}
+
+QString StoredNameOf(const QString &folder, const QString &name)
+{
+    DIR *dir = ::opendir(NativePath(IncludeBackslash(folder)).constData());
+    if (!dir)
+        return name;
+    const QString wanted = name.toCaseFolded();
+    QString stored = name;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString entryName = DecodePath(entry->d_name, qsizetype(std::strlen(entry->d_name)));
+        if (entryName == name) {
+            stored = name;
+            break;
+        }
+        if (entryName.toCaseFolded() == wanted)
+            stored = entryName;
+    }
+    ::closedir(dir);
+    return stored;
+}
+
 TDateTime FileDateTime(const QString &path)
 {
-    const QByteArray bytes = nativePath(path);
+    const QByteArray bytes = NativePath(path);
     struct stat st;
-    if (!statPath(bytes, st) || !S_ISREG(st.st_mode))
+    if (!StatPath(bytes, st) || !S_ISREG(st.st_mode))
         return 0.0;
     if (!readableByUs(bytes, st))
         return 0.0;
     return dosDateTimeOf(st.st_mtim.tv_sec);
 }
 
-bool CopyFileKeepDate(const QString &source, const QString &target)
-{
-    if (SameTrimmedText(source, target))
-        return false;
-    const QByteArray sourceBytes = nativePath(source);
-    const QByteArray targetBytes = nativePath(target);
-    struct stat sourceStat;
-    if (!statPath(sourceBytes, sourceStat) || !S_ISREG(sourceStat.st_mode))
-        return false; // missing, a folder, or a system entry that is never opened
-
-    CopyTransaction copy;
-    copy.source = ::open(sourceBytes.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (copy.source < 0)
-        throw EFOpenError(openErrorText(source, systemReason(errno)));
-    // The time is taken before the contents are read, so a file changed meanwhile is copied again.
-    if (::fstat(copy.source, &sourceStat) != 0)
-        throw EFOpenError(openErrorText(source, systemReason(errno)));
-    if (!S_ISREG(sourceStat.st_mode))
-        return false;
-
-    struct stat targetStat;
-    const bool targetExists = statPath(targetBytes, targetStat);
-    if (targetExists) {
-        if (S_ISDIR(targetStat.st_mode))
-            throw EFCreateError(createErrorText(target, systemReason(EISDIR)));
-        // Checked by the mode bits as well, because root may write everywhere.
-        if ((targetStat.st_mode & 0222) == 0)
-            throw EFCreateError(createErrorText(target, systemReason(EACCES)));
-        if (::faccessat(AT_FDCWD, targetBytes.constData(), W_OK, AT_EACCESS) != 0)
-            throw EFCreateError(createErrorText(target, systemReason(errno)));
-    }
-
-    const qsizetype cut = targetBytes.lastIndexOf('/');
-    const QByteArray targetName = targetBytes.mid(cut + 1);
-    if (targetName.isEmpty())
-        throw EFCreateError(createErrorText(target, systemReason(EISDIR)));
-    copy.temporary = targetBytes.left(cut + 1) + temporaryNameFor(targetName);
-    // Linking an unnamed file needs /proc, or privileges.
-    static const bool canLinkUnnamed = ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0;
-    if (!targetExists && canLinkUnnamed) {
-        // A new target: an unnamed file in the target's folder, given the target's name when complete.
-        // Saves the second change of the folder that a named temporary file costs; where the file
-        // system cannot do it, the named temporary file below.
-        const QByteArray folder = cut > 0 ? targetBytes.left(cut) : QByteArray(cut == 0 ? "/" : ".");
-        copy.target = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-        copy.anonymous = copy.target >= 0;
-    }
-    if (copy.target < 0) {
-        copy.target = ::open(copy.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (copy.target < 0 && errno == EEXIST) {
-            ::unlink(copy.temporary.constData()); // a leftover of an interrupted run
-            copy.target = ::open(copy.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        }
-        if (copy.target < 0)
-            throw EFCreateError(createErrorText(target, systemReason(errno)));
-        copy.temporaryCreated = true;
-    }
-
-    const qint64 total = sourceStat.st_size;
-    // A file with holes (fewer blocks on disk than its size, as disk images often are): only its data
-    // is copied, and the holes stay holes in the copy instead of being written out as zeros.
-    const bool sparse = total > 0 && qint64(sourceStat.st_blocks) * 512 < total;
-    qint64 copied = 0; // the offset reached in the source, holes included
-    qint64 dataEnd = 0; // sparse: where the data run being copied ends
-    bool kernelCopy = true;
-    std::unique_ptr<char[]> buffer;
-    constexpr qsizetype kBlock = 1 << 20;
-    for (;;) {
-        qint64 chunk = 4 * kBlock;
-        if (sparse) {
-            if (copied >= dataEnd) {
-                const off_t data = ::lseek(copy.source, copied, SEEK_DATA);
-                if (data < 0 && errno == ENXIO)
-                    break; // only a hole is left: the size is set below
-                if (data < 0 && errno == EINVAL) {
-                    // No hole search here: the rest is copied as data, from where both files stand.
-                    dataEnd = std::numeric_limits<qint64>::max();
-                    continue;
-                }
-                if (data < 0)
-                    throw EReadError(readErrorText(source, systemReason(errno)));
-                const off_t hole = ::lseek(copy.source, data, SEEK_HOLE);
-                dataEnd = hole > data ? qint64(hole) : std::numeric_limits<qint64>::max();
-                if (::lseek(copy.source, data, SEEK_SET) < 0)
-                    throw EReadError(readErrorText(source, systemReason(errno)));
-                if (::lseek(copy.target, data, SEEK_SET) < 0)
-                    throw EWriteError(writeErrorText(target, systemReason(errno)));
-                copied = data;
-            }
-            chunk = qMin(chunk, dataEnd - copied);
-        }
-        if (kernelCopy) {
-            const ssize_t n = ::copy_file_range(copy.source, nullptr, copy.target, nullptr, size_t(chunk), 0);
-            if (n > 0) {
-                copied += n;
-                reportProgress(copied, total);
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n == 0 && copied >= total)
-                break; // the whole file, and nothing more to read
-            // End of file, or no kernel copy here: the plain loop finishes (and reports exact errors).
-            kernelCopy = false;
-        }
-        if (!buffer)
-            buffer.reset(new char[kBlock]);
-        const ssize_t n = ::read(copy.source, buffer.get(), size_t(qMin(chunk, qint64(kBlock))));
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EReadError(readErrorText(source, systemReason(errno)));
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(copy.target, buffer.get() + done, size_t(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw EWriteError(writeErrorText(target, systemReason(errno)));
-            }
-            done += w;
-        }
-        copied += n;
-        reportProgress(copied, total);
-    }
-    // A hole at the end has no data to write: the size is set instead.
-    if (sparse && ::ftruncate(copy.target, off_t(qMax(copied, total))) != 0)
-        throw EWriteError(writeErrorText(target, systemReason(errno)));
-
-    // The source's time in its 2-second DOS form; a time outside that form is kept as it is.
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1] = sourceStat.st_mtim;
-    struct tm local;
-    if (dosLocalTime(sourceStat.st_mtim.tv_sec, local)) {
-        // The seconds dropped by the 2-second step, taken off the source's time itself: mktime would
-        // read the zone file for every copy and could not tell the two hours of a clock change apart.
-        const long seconds = long((sourceStat.st_mtim.tv_sec + local.tm_gmtoff) % 60 + 60) % 60;
-        const long dropped = seconds - local.tm_sec;
-        if (dropped == 0 || dropped == 1) {
-            times[1].tv_sec = sourceStat.st_mtim.tv_sec - dropped;
-            times[1].tv_nsec = 0;
-        } else {
-            const time_t back = ::mktime(&local);
-            if (back != time_t(-1)) {
-                times[1].tv_sec = back;
-                times[1].tv_nsec = 0;
-            }
-        }
-    }
-    ::futimens(copy.target, times);
-    if (targetExists) {
-        // The new file takes the place of the old one: keep its permissions (and, as root, its owner).
-        ::fchmod(copy.target, targetStat.st_mode & 0777);
-        if (::geteuid() == 0 && ::fchown(copy.target, targetStat.st_uid, targetStat.st_gid) != 0) { }
-    }
-    // No fsync per file, as with cp and rsync: it would multiply the time of a first backup. The rename
-    // below keeps an interrupted run from leaving a truncated file under the target's name.
-    if (copy.anonymous) {
-        const int linked = linkUnnamedFile(copy.target, targetBytes);
-        if (linked == EEXIST) {
-            // The target appeared meanwhile: through the named temporary file, which replaces it.
-            ::unlink(copy.temporary.constData());
-            if (linkUnnamedFile(copy.target, copy.temporary) != 0)
-                throw EFCreateError(createErrorText(target, systemReason(errno)));
-            copy.temporaryCreated = true;
-        } else if (linked != 0) {
-            throw EFCreateError(createErrorText(target, systemReason(linked)));
-        } else {
-            const int closing = copy.target;
-            copy.target = -1;
-            if (::close(closing) != 0) {
-                const int error = errno;
-                ::unlink(targetBytes.constData());
-                throw EWriteError(writeErrorText(target, systemReason(error)));
-            }
-            return true;
-        }
-    }
-    const int closing = copy.target;
-    copy.target = -1;
-    if (::close(closing) != 0)
-        throw EWriteError(writeErrorText(target, systemReason(errno)));
-    if (::rename(copy.temporary.constData(), targetBytes.constData()) != 0)
-        throw EFCreateError(createErrorText(target, systemReason(errno)));
-    copy.temporaryCreated = false;
-    return true;
-}
-
 bool DirExists(const QString &folder)
 {
     struct stat st;
-    return statPath(nativePath(IncludeBackslash(folder)), st) && S_ISDIR(st.st_mode);
+    return StatPath(NativePath(IncludeBackslash(folder)), st) && S_ISDIR(st.st_mode);
 }
 
 bool DeleteFileIfPresent(const QString &path)
@@ -687,43 +606,6 @@ TDateTime FileDateTime(const QString &path)
     return windowsFileTime(info);
 }
 
-bool CopyFileKeepDate(const QString &source, const QString &target)
-{
-    if (SameTrimmedText(source, target) || !detail::FileExists(source))
-        return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw EFOpenError(openErrorText(source, in.errorString()));
-    const QDateTime time = in.fileTime(QFileDevice::FileModificationTime);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EFCreateError(createErrorText(target, out.errorString()));
-    const qint64 total = in.size();
-    qint64 copied = 0;
-    QByteArray block;
-    for (;;) {
-        block = in.read(1 << 20);
-        if (block.isEmpty()) {
-            if (in.error() != QFileDevice::NoError)
-                throw EReadError(readErrorText(source, in.errorString()));
-            break;
-        }
-        if (out.write(block) != block.size())
-            throw EWriteError(writeErrorText(target, out.errorString()));
-        copied += block.size();
-        reportProgress(copied, total);
-    }
-    if (!out.commit())
-        throw EWriteError(writeErrorText(target, out.errorString()));
-    QFile done(target);
-    if (done.open(QIODevice::ReadWrite)) {
-        QDateTime dos = time.toLocalTime();
-        dos.setTime(QTime(dos.time().hour(), dos.time().minute(), dos.time().second() & ~1));
-        done.setFileTime(dos, QFileDevice::FileModificationTime);
-    }
-    return true;
-}
-
 bool DirExists(const QString &folder)
 {
     return QFileInfo(IncludeBackslash(folder)).isDir();
@@ -737,14 +619,77 @@ bool DeleteFileIfPresent(const QString &path)
     return !detail::FileExists(path);
 }
 
+FileStamp FileStampOf(const QString &path)
+{
+    FileStamp stamp;
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return stamp;
+    stamp.exists = true;
+    stamp.size = info.size();
+    stamp.readable = info.isReadable();
+    if (stamp.readable) {
+        stamp.time = windowsFileTime(info);
+        if (stamp.time == 0.0) {
+            stamp.time = FromQDateTime(info.lastModified().toLocalTime());
+            stamp.exact = true;
+        }
+    }
+    return stamp;
+}
+
+void ListFolderFiles(
+    const QString &folder, QStringList &list, const QString &excludedFolder, ListingReport &report)
+{
+    list.clear();
+    std::set<QString> visited;
+    if (!excludedFolder.isEmpty())
+        visited.insert(QFileInfo(excludedFolder).canonicalFilePath().toLower());
+    listWindows(IncludeBackslash(folder), QStringLiteral("*.*"), list, visited);
+    Q_UNUSED(report);
+}
+
+bool CreateMirroredDirectory(const QString &folder, const QString &sourceFolder)
+{
+    Q_UNUSED(sourceFolder);
+    return detail::MakeDirectoryChain(folder);
+}
+
+int FlushFileSystemOf(const QString &folder)
+{
+    Q_UNUSED(folder);
+    return 0;
+}
+
+bool IsSameOrInsideFolder(const QString &path, const QString &folder)
+{
+    const QString inner = QFileInfo(path).canonicalFilePath().toLower();
+    const QString outer = QFileInfo(folder).canonicalFilePath().toLower();
+    return !inner.isEmpty() && !outer.isEmpty()
+        && (inner == outer || inner.startsWith(outer + QLatin1Char('/')));
+}
+
+bool IgnoresLetterCase(const QString &folder)
+{
+    Q_UNUSED(folder);
+    return true;
+}
+
+QString StoredNameOf(const QString &folder, const QString &name)
+{
+    const QStringList entries
+        = QDir(folder).entryList({ name }, QDir::AllEntries | QDir::Hidden | QDir::System);
+    return entries.isEmpty() ? name : entries.first();
+}
+
 #endif
 
 // ---- Both systems -----------------------------------------------------------------------------------
 
-bool CopyFileTo(const QString &source, const QString &target, bool overwrite)
+bool CopyFileTo(const QString &source, const QString &target, bool overwrite, const CopyProgress &progress)
 {
     if (overwrite || !detail::FileExists(target))
-        return CopyFileKeepDate(source, target);
+        return CopyFileKeepDate(source, target, progress);
     return false;
 }
 

@@ -221,10 +221,11 @@ private slots:
         QCOMPARE(p.exitCode(), 3);
         const QStringList lines = QString::fromLocal8Bit(out).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.last(), QString(80, u'='));
-        const int copied = int(lines.size()) - 4;
+        const int copied = int(lines.size()) - 5;
         QVERIFY(copied < 20000);
-        QVERIFY(lines.at(lines.size() - 2).startsWith(QString::number(copied) + QLatin1Char(' '))
-            || lines.at(lines.size() - 2).startsWith(QLocale().toString(copied)));
+        QVERIFY(lines.at(lines.size() - 3).startsWith(QString::number(copied) + QLatin1Char(' '))
+            || lines.at(lines.size() - 3).startsWith(QLocale().toString(copied)));
+        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("Die Sicherung wurde abgebrochen."));
     }
 
     void badOptions_data()

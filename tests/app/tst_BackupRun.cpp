@@ -44,7 +44,11 @@ private slots:
         QFETCH(QStringList, blacklist);
         QFETCH(QString, target);
         QFETCH(bool, excluded);
-        const TBackupRun run({ {}, {}, ext, blacklist }, QStringLiteral("/b/"));
+        BackupJob job;
+        job.zielDir = QStringLiteral("/b/");
+        job.ext = ext;
+        job.blacklist = blacklist;
+        const TBackupRun run(job);
         QCOMPARE(run.IsExcluded(target), excluded);
     }
 };

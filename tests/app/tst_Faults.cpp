@@ -473,11 +473,12 @@ private slots:
         setMode(f.Target(f.src), 0555);
         f.WriteJob({ a, b }, {});
         const RunResult r = f.RunUnprivileged(u, f.Job());
+        const QString error = QStringLiteral("Datei ") + f.Target(a)
+            + QStringLiteral(" kann nicht erstellt werden. ") + QString::fromLocal8Bit(std::strerror(EACCES));
         QCOMPARE(r.exitCode, 2);
-        QVERIFY(r.out.isEmpty());
-        QCOMPARE(r.err,
-            QStringLiteral("Datei ") + f.Target(a) + QStringLiteral(" kann nicht erstellt werden. ")
-                + QString::fromLocal8Bit(std::strerror(EACCES)) + QLatin1Char('\n'));
+        QCOMPARE(r.out,
+            QStringList { QStringLiteral("Die Sicherung wurde wegen eines Fehlers beendet: ") + error });
+        QCOMPARE(r.err, error + QLatin1Char('\n'));
         QVERIFY(QDir(f.Target(f.src)).isEmpty());
     }
 };

@@ -195,7 +195,10 @@ private slots:
         } else if (kind == QLatin1String("name")) {
             // A copy that cannot be created is a copy error: it ends the run (sub-folders come first).
             QCOMPARE(r.exitCode, 2);
-            QCOMPARE(r.out, QStringList({ tree }));
+            QCOMPARE(r.out.size(), 2);
+            QCOMPARE(r.out.first(), tree);
+            QVERIFY(r.out.last().startsWith(
+                QStringLiteral("Die Sicherung wurde wegen eines Fehlers beendet: Datei ")));
             QCOMPARE(r.err,
                 QStringLiteral("Datei ") + target + QStringLiteral(" kann nicht erstellt werden. ")
                     + QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)) + QLatin1Char('\n'));

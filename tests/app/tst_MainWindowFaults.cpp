@@ -156,10 +156,12 @@ private slots:
             QCOMPARE(readFile(iniPath()), before);
         else
             QVERIFY(!QFileInfo::exists(iniPath()));
-        // Nothing was copied, no status line was written, and the window can try again.
+        // Nothing was copied, the log says why the run ended, and the window can try again.
         QCOMPARE(
             QDir(m_dst).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-        QCOMPARE(m_window->me_Status->Lines(), QStringList());
+        QCOMPARE(m_window->me_Status->Lines(),
+            QStringList { QStringLiteral("Die Sicherung wurde wegen eines Fehlers beendet: In ") + iniPath()
+                + QStringLiteral(" kann nicht geschrieben werden") });
         QVERIFY(nextButton()->isEnabled());
         QVERIFY(m_window->Geaendert());
     }

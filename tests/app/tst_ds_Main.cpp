@@ -300,7 +300,7 @@ private slots:
         const QStringList expected = { base + iniPath(), base + m_src + u"/single.txt"_s, m_src + u"/tree"_s,
             base + m_src + u"/tree/sub/b.dat"_s, base + m_src + u"/tree/TEMP2/d.txt"_s,
             base + m_src + u"/tree/a.txt"_s, QString(80, u'-'), u"5 Dateien wurden gesichert."_s,
-            QString(80, u'=') };
+            u"1 versteckter Eintrag wurde nicht gesichert."_s, QString(80, u'=') };
         QCOMPARE(status(), expected);
         QCOMPARE(readFile(target(m_src + u"/tree/sub/b.dat"_s)), QByteArray("bbb"));
         QCOMPARE(readFile(target(m_src + u"/single.txt"_s)), QByteArray("single"));
@@ -319,7 +319,8 @@ private slots:
         const QStringList second = status().mid(expected.size());
         QCOMPARE(second,
             QStringList({ m_src + u"/tree"_s, base + m_src + u"/tree/a.txt"_s, QString(80, u'-'),
-                u"1 Datei wurde gesichert."_s, QString(80, u'=') }));
+                u"1 Datei wurde gesichert."_s, u"1 versteckter Eintrag wurde nicht gesichert."_s,
+                QString(80, u'=') }));
         QCOMPARE(readFile(target(m_src + u"/tree/a.txt"_s)), QByteArray("changed"));
     }
 
@@ -423,7 +424,6 @@ private slots:
         // "Soll die Verarbeitung wirklich abgebrochen werden ?" is answered Ja.
         script.QueueMessageAnswer(kol::mrYes);
         bool clicked = false;
-        kol::SetCopyProgressHandler({});
         QTimer::singleShot(0, this, [&] {
             QWidget *form = kol::TkolTacho::Form();
             QVERIFY(form);
@@ -441,9 +441,10 @@ private slots:
         QVERIFY(copied < 400);
         QVERIFY(lines.contains(m_src + u"/two"_s));
         QVERIFY(!QFileInfo::exists(target(m_src + u"/two/g.txt"_s)));
-        QCOMPARE(lines.at(lines.size() - 2),
+        QCOMPARE(lines.at(lines.size() - 3),
             copied == 1 ? QStringLiteral("1 Datei wurde gesichert.")
                         : QStringLiteral("%1 Dateien wurden gesichert.").arg(copied));
+        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("Die Sicherung wurde abgebrochen."));
     }
 };
 

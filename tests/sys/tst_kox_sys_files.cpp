@@ -105,7 +105,7 @@ private slots:
     void copyOntoSamePathDoesNothing_data();
     void copyOntoSamePathDoesNothing();
     void copyOfMissingSourceOrFolderIsFalse();
-    void copyReplacesLongerTargetAndKeepsItsMode();
+    void copyReplacesLongerTargetAndTakesTheSourcesMode();
     void copyIntoMissingFolderRaises();
     void copyOntoReadOnlyTargetRaises();
     void copyOfUnreadableSourceRaises();
@@ -144,12 +144,10 @@ void TestKoxSysFiles::init()
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
     m_root = m_dir->path() + QLatin1Char('/');
-    SetCopyProgressHandler(nullptr);
 }
 
 void TestKoxSysFiles::cleanup()
 {
-    SetCopyProgressHandler(nullptr);
     SetCopyProgressInterval(20);
     // Give write access back so that the temporary folder can be removed.
     ::chmod(QFile::encodeName(m_root).constData(), 0700);
@@ -426,11 +424,12 @@ void TestKoxSysFiles::copyOfMissingSourceOrFolderIsFalse()
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("folder") }));
 }
 
-void TestKoxSysFiles::copyReplacesLongerTargetAndKeepsItsMode()
+void TestKoxSysFiles::copyReplacesLongerTargetAndTakesTheSourcesMode()
 {
     writeFile(m_root + u"src.txt"_s, "short");
     writeFile(m_root + u"dst.txt"_s, "a much longer old content");
-    QCOMPARE(::chmod(QFile::encodeName(m_root + u"dst.txt"_s).constData(), 0640), 0);
+    QCOMPARE(::chmod(QFile::encodeName(m_root + u"src.txt"_s).constData(), 0640), 0);
+    QCOMPARE(::chmod(QFile::encodeName(m_root + u"dst.txt"_s).constData(), 0644), 0);
     QVERIFY(CopyFileKeepDate(m_root + u"src.txt"_s, m_root + u"dst.txt"_s));
     QCOMPARE(readFile(m_root + u"dst.txt"_s), QByteArray("short"));
     struct stat st;
@@ -487,18 +486,17 @@ void TestKoxSysFiles::interruptedCopyLeavesOldTarget()
     writeFile(m_root + u"dst.bin"_s, "the old backup copy");
     SetCopyProgressInterval(0);
     int calls = 0;
-    SetCopyProgressHandler([&](qint64 copied, qint64) {
+    const CopyProgress abort = [&](qint64 copied, qint64) {
         ++calls;
         QVERIFY(copied > 0);
         throw EAbort();
-    });
-    QVERIFY_THROWS_EXCEPTION(EAbort, CopyFileKeepDate(m_root + u"src.bin"_s, m_root + u"dst.bin"_s));
+    };
+    QVERIFY_THROWS_EXCEPTION(EAbort, CopyFileKeepDate(m_root + u"src.bin"_s, m_root + u"dst.bin"_s, abort));
     QCOMPARE(calls, 1);
     QCOMPARE(readFile(m_root + u"dst.bin"_s), QByteArray("the old backup copy"));
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.bin"), QStringLiteral("src.bin") }));
 
     // Without the handler the same copy goes through.
-    SetCopyProgressHandler(nullptr);
     QVERIFY(CopyFileKeepDate(m_root + u"src.bin"_s, m_root + u"dst.bin"_s));
     QCOMPARE(readFile(m_root + u"dst.bin"_s), data);
 }
@@ -509,11 +507,11 @@ void TestKoxSysFiles::copyReportsProgress()
     writeFile(m_root + u"src.bin"_s, randomBytes(size));
     SetCopyProgressInterval(0);
     QList<qint64> seen;
-    SetCopyProgressHandler([&](qint64 copied, qint64 total) {
+    const CopyProgress record = [&](qint64 copied, qint64 total) {
         QCOMPARE(total, qint64(size));
         seen << copied;
-    });
-    QVERIFY(CopyFileKeepDate(m_root + u"src.bin"_s, m_root + u"dst.bin"_s));
+    };
+    QVERIFY(CopyFileKeepDate(m_root + u"src.bin"_s, m_root + u"dst.bin"_s, record));
     QVERIFY(!seen.isEmpty());
     QVERIFY(std::is_sorted(seen.begin(), seen.end()));
     QCOMPARE(seen.last(), qint64(size));

@@ -1,0 +1,28 @@
+#pragma once
+
+// What one backup does: the backup folder, the four lists and the settings file to back up first. The
+// window fills it from its controls, the command line from the settings file, tests build it directly.
+
+#include <QString>
+#include <QStringList>
+
+namespace kol {
+class TmevIniFile;
+}
+
+struct BackupJob
+{
+    QString zielDir; // the backup folder, ending with the separator (empty: none chosen)
+    QStringList einzel; // single files, used exactly as typed
+    QStringList dirs; // folders
+    QStringList ext; // extensions that are not backed up (".tmp")
+    QStringList blacklist; // fragments: a target path holding one is not backed up
+    QString settingsFile; // backed up before the lists when not empty (the settings were just saved)
+
+    // The section the main window saves its settings in.
+    static QString Section();
+    // The job as the main window saved it in the settings file.
+    static BackupJob Load(const kol::TmevIniFile &ini);
+    // Writes the job's folder and lists as the main window saves them (the section is not cleared).
+    void Save(kol::TmevIniFile &ini) const;
+};

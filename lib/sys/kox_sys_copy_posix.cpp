@@ -1,0 +1,369 @@
+// Copying a file with its time on POSIX: the data goes into a temporary file beside the target, which gets
+// the target's name only when contents, time and permissions are complete.
+
+#include "sys/kox_sys.h"
+#include "sys/kox_sys_p.h"
+
+#include "platform/Exceptions.h"
+#include "text/kox_str.h"
+
+#ifndef Q_OS_WIN
+
+#include <QElapsedTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace kol {
+
+namespace {
+
+using detail::CreateErrorText;
+using detail::NativePath;
+using detail::OpenErrorText;
+using detail::ReadErrorText;
+using detail::StatPath;
+using detail::SystemReason;
+using detail::WriteErrorText;
+
+// A fixed temporary name beside the target, so that a leftover from a killed run is recognisable and
+// is overwritten by the next copy of the same target.
+QByteArray temporaryNameFor(const QByteArray &name)
+{
+    static const QByteArray suffix = QByteArrayLiteral(".kolcopy~");
+    constexpr qsizetype kNameMax = 255;
+    QByteArray result = '.' + name + suffix;
+    if (result.size() <= kNameMax)
+        return result;
+    quint64 hash = 1469598103934665603ULL; // FNV-1a of the whole name keeps long names apart
+    for (const char c : name) {
+        hash ^= quint8(c);
+        hash *= 1099511628211ULL;
+    }
+    return '.' + name.left(200) + '.' + QByteArray::number(hash, 16).rightJustified(16, '0') + suffix;
+}
+
+// Gives a file opened with O_TMPFILE the name path: through /proc (any user), else by the descriptor
+// itself (needs privileges). 0, or the errno of the failure.
+int linkUnnamedFile(int fd, const QByteArray &path)
+{
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int viaProc = errno;
+    if (viaProc != ENOENT)
+        return viaProc;
+    if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0)
+        return 0;
+    return errno == ENOENT ? viaProc : errno;
+}
+
+// A file system that cannot hold permissions or owners (FAT, exFAT, some shares) refuses to change them;
+// the copy then keeps what the file system gives it.
+bool cannotHoldModes(int error)
+{
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+}
+
+// The permission bits a copy gets: those of the source, never more, and always readable and writable by
+// its owner, so that a later run can replace it.
+mode_t copyModeOf(mode_t sourceMode)
+{
+    return (sourceMode & 0777) | S_IRUSR | S_IWUSR;
+}
+
+// One copy. Owns the open files and the temporary file; undoes everything unless committed.
+class FileCopy
+{
+public:
+    FileCopy(const QString &source, const QString &target, const CopyProgress &progress)
+        : m_source(source)
+        , m_target(target)
+        , m_sourceBytes(NativePath(source))
+        , m_targetBytes(NativePath(target))
+        , m_progress(progress)
+    { }
+    ~FileCopy();
+    FileCopy(const FileCopy &) = delete;
+    FileCopy &operator=(const FileCopy &) = delete;
+
+    bool OpenSource();
+    void OpenTemporaryTarget();
+    void CopyData();
+    void ApplyTimeAndMode();
+    void Commit();
+
+private:
+    void copyRange(qint64 &copied, qint64 end, bool &kernelCopy);
+    bool nextDataRun(qint64 &copied, qint64 &dataEnd);
+    void reportProgress(qint64 copied);
+    [[noreturn]] void failRead(int error) const { throw EReadError(ReadErrorText(m_source, SystemReason(error))); }
+    [[noreturn]] void failWrite(int error) const { throw EWriteError(WriteErrorText(m_target, SystemReason(error))); }
+    [[noreturn]] void failCreate(int error) const
+    {
+        throw EFCreateError(CreateErrorText(m_target, SystemReason(error)));
+    }
+
+    const QString &m_source;
+    const QString &m_target;
+    const QByteArray m_sourceBytes;
+    const QByteArray m_targetBytes;
+    const CopyProgress &m_progress;
+    QElapsedTimer m_sinceProgress;
+    struct stat m_sourceStat = {};
+    bool m_targetExists = false;
+    int m_in = -1;
+    int m_out = -1;
+    QByteArray m_temporary;
+    bool m_temporaryCreated = false;
+    bool m_anonymous = false; // the copy is an unnamed file (O_TMPFILE) until it is linked into place
+    std::unique_ptr<char[]> m_buffer;
+};
+
+FileCopy::~FileCopy()
+{
+    if (m_in >= 0)
+        ::close(m_in);
+    if (m_out >= 0)
+        ::close(m_out);
+    if (m_temporaryCreated)
+        ::unlink(m_temporary.constData());
+}
+
+// False when there is nothing to copy: missing, a folder, or a system entry that is never opened.
+bool FileCopy::OpenSource()
+{
+    if (!StatPath(m_sourceBytes, m_sourceStat) || !S_ISREG(m_sourceStat.st_mode))
+        return false;
+    m_in = ::open(m_sourceBytes.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (m_in < 0)
+        throw EFOpenError(OpenErrorText(m_source, SystemReason(errno)));
+    // The time is taken before the contents are read, so a file changed meanwhile is copied again.
+    if (::fstat(m_in, &m_sourceStat) != 0)
+        throw EFOpenError(OpenErrorText(m_source, SystemReason(errno)));
+    return S_ISREG(m_sourceStat.st_mode);
+}
+
+void FileCopy::OpenTemporaryTarget()
+{
+    struct stat targetStat;
+    m_targetExists = StatPath(m_targetBytes, targetStat);
+    if (m_targetExists) {
+        if (S_ISDIR(targetStat.st_mode))
+            failCreate(EISDIR);
+        // Checked by the mode bits as well, because root may write everywhere.
+        if ((targetStat.st_mode & 0222) == 0)
+            failCreate(EACCES);
+        if (::faccessat(AT_FDCWD, m_targetBytes.constData(), W_OK, AT_EACCESS) != 0)
+            failCreate(errno);
+    }
+    const qsizetype cut = m_targetBytes.lastIndexOf('/');
+    const QByteArray targetName = m_targetBytes.mid(cut + 1);
+    if (targetName.isEmpty())
+        failCreate(EISDIR);
+    m_temporary = m_targetBytes.left(cut + 1) + temporaryNameFor(targetName);
+    // Created for the owner alone: a private source is never readable by others while it is copied.
+    constexpr mode_t kPrivate = S_IRUSR | S_IWUSR;
+    // Linking an unnamed file needs /proc, or privileges.
+    static const bool canLinkUnnamed = ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0;
+    if (!m_targetExists && canLinkUnnamed) {
+        // A new target: an unnamed file in the target's folder, given the target's name when complete.
+        // Saves the second change of the folder that a named temporary file costs; where the file
+        // system cannot do it, the named temporary file below.
+        const QByteArray folder = cut > 0 ? m_targetBytes.left(cut) : QByteArray(cut == 0 ? "/" : ".");
+        m_out = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, kPrivate);
+        m_anonymous = m_out >= 0;
+    }
+    if (m_out >= 0)
+        return;
+    m_out = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivate);
+    if (m_out < 0 && errno == EEXIST) {
+        ::unlink(m_temporary.constData()); // a leftover of an interrupted run
+        m_out = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivate);
+    }
+    if (m_out < 0)
+        failCreate(errno);
+    m_temporaryCreated = true;
+}
+
+void FileCopy::reportProgress(qint64 copied)
+{
+    detail::ReportCopyProgress(m_progress, m_sinceProgress, copied, qint64(m_sourceStat.st_size));
+}
+
+// Where the next run of data begins (a hole is skipped); false when only a hole is left.
+bool FileCopy::nextDataRun(qint64 &copied, qint64 &dataEnd)
+{
+    const off_t data = ::lseek(m_in, copied, SEEK_DATA);
+    if (data < 0 && errno == ENXIO)
+        return false;
+    if (data < 0 && errno == EINVAL) {
+        // No hole search here: the rest is copied as data, from where both files stand.
+        dataEnd = std::numeric_limits<qint64>::max();
+        return true;
+    }
+    if (data < 0)
+        failRead(errno);
+    const off_t hole = ::lseek(m_in, data, SEEK_HOLE);
+    dataEnd = hole > data ? qint64(hole) : std::numeric_limits<qint64>::max();
+    if (::lseek(m_in, data, SEEK_SET) < 0)
+        failRead(errno);
+    if (::lseek(m_out, data, SEEK_SET) < 0)
+        failWrite(errno);
+    copied = data;
+    return true;
+}
+
+// Copies from the offset reached up to end (or the end of the file): by the kernel while it can, then
+// through the buffer, which also reports exact read and write errors.
+void FileCopy::copyRange(qint64 &copied, qint64 end, bool &kernelCopy)
+{
+    constexpr qsizetype kBlock = 1 << 20;
+    const qint64 total = qint64(m_sourceStat.st_size);
+    while (copied < end) {
+        const qint64 chunk = qMin<qint64>(4 * kBlock, end - copied);
+        if (kernelCopy) {
+            const ssize_t n = ::copy_file_range(m_in, nullptr, m_out, nullptr, size_t(chunk), 0);
+            if (n > 0) {
+                copied += n;
+                reportProgress(copied);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0 && copied >= total)
+                return; // the whole file, and nothing more to read
+            kernelCopy = false; // end of file, or no kernel copy here
+        }
+        if (!m_buffer)
+            m_buffer.reset(new char[kBlock]);
+        const ssize_t n = ::read(m_in, m_buffer.get(), size_t(qMin<qint64>(chunk, kBlock)));
+        if (n == 0)
+            return;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failRead(errno);
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(m_out, m_buffer.get() + done, size_t(n - done));
+            if (w < 0 && errno != EINTR)
+                failWrite(errno);
+            if (w > 0)
+                done += w;
+        }
+        copied += n;
+        reportProgress(copied);
+    }
+}
+
+void FileCopy::CopyData()
+{
+    const qint64 total = qint64(m_sourceStat.st_size);
+    // A file with holes (fewer blocks on disk than its size, as disk images often are): only its data
+    // is copied, and the holes stay holes in the copy instead of being written out as zeros.
+    const bool sparse = total > 0 && qint64(m_sourceStat.st_blocks) * 512 < total;
+    qint64 copied = 0; // the offset reached in the source, holes included
+    bool kernelCopy = true;
+    if (!sparse) {
+        copyRange(copied, std::numeric_limits<qint64>::max(), kernelCopy);
+        return;
+    }
+    qint64 dataEnd = 0;
+    while (nextDataRun(copied, dataEnd)) {
+        const qint64 before = copied;
+        copyRange(copied, dataEnd, kernelCopy);
+        if (copied == before || copied < dataEnd)
+            break; // the end of the file
+    }
+    // A hole at the end has no data to write: the size is set instead.
+    if (::ftruncate(m_out, off_t(qMax(copied, total))) != 0)
+        failWrite(errno);
+}
+
+void FileCopy::ApplyTimeAndMode()
+{
+    // The source's time in its 2-second DOS form; a time outside that form is kept as it is.
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = m_sourceStat.st_mtim;
+    struct tm local;
+    if (detail::DosLocalTime(m_sourceStat.st_mtim.tv_sec, local)) {
+        // The seconds dropped by the 2-second step, taken off the source's time itself: mktime would
+        // read the zone file for every copy and could not tell the two hours of a clock change apart.
+        const long seconds = long((m_sourceStat.st_mtim.tv_sec + local.tm_gmtoff) % 60 + 60) % 60;
+        const long dropped = seconds - local.tm_sec;
+        if (dropped == 0 || dropped == 1) {
+            times[1].tv_sec = m_sourceStat.st_mtim.tv_sec - dropped;
+            times[1].tv_nsec = 0;
+        } else if (const time_t back = ::mktime(&local); back != time_t(-1)) {
+            times[1].tv_sec = back;
+            times[1].tv_nsec = 0;
+        }
+    }
+    // Without its time the copy would look newer than its source and hide later changes of it.
+    if (::futimens(m_out, times) != 0)
+        failWrite(errno);
+    if (::geteuid() == 0 && ::fchown(m_out, m_sourceStat.st_uid, m_sourceStat.st_gid) != 0 && !cannotHoldModes(errno))
+        failWrite(errno);
+    // After the owner: changing the owner may clear bits that the mode sets.
+    if (::fchmod(m_out, copyModeOf(m_sourceStat.st_mode)) != 0 && !cannotHoldModes(errno))
+        failWrite(errno);
+}
+
+void FileCopy::Commit()
+{
+    // No fsync per file, as with cp and rsync: it would multiply the time of a first backup. The run
+    // flushes the backup's file system once at its end; the name is given only to a complete copy.
+    if (m_anonymous) {
+        const int linked = linkUnnamedFile(m_out, m_targetBytes);
+        if (linked == 0) {
+            const int closing = std::exchange(m_out, -1);
+            if (::close(closing) != 0) {
+                const int error = errno;
+                ::unlink(m_targetBytes.constData());
+                failWrite(error);
+            }
+            return;
+        }
+        if (linked != EEXIST)
+            failCreate(linked);
+        // The target appeared meanwhile: through the named temporary file, which replaces it.
+        ::unlink(m_temporary.constData());
+        if (linkUnnamedFile(m_out, m_temporary) != 0)
+            failCreate(errno);
+        m_temporaryCreated = true;
+    }
+    const int closing = std::exchange(m_out, -1);
+    if (::close(closing) != 0)
+        failWrite(errno);
+    if (::rename(m_temporary.constData(), m_targetBytes.constData()) != 0)
+        failCreate(errno);
+    m_temporaryCreated = false;
+}
+
+} // namespace
+
+bool CopyFileKeepDate(const QString &source, const QString &target, const CopyProgress &progress)
+{
+    if (SameTrimmedText(source, target))
+        return false;
+    FileCopy copy(source, target, progress);
+    if (!copy.OpenSource())
+        return false;
+    copy.OpenTemporaryTarget();
+    copy.CopyData();
+    copy.ApplyTimeAndMode();
+    copy.Commit();
+    return true;
+}
+
+} // namespace kol
+
+#endif
