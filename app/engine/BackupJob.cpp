@@ -34,9 +34,11 @@ BackupJob BackupJob::Load(const kol::TmevIniFile &ini)
 void BackupJob::Save(kol::TmevIniFile &ini) const
 {
     const QString section = Section();
+    ini.BeginUpdate();
     ini.WriteString(section, kZielDirKey, zielDir);
     kol::SaveNumberedLines(ini, section, kExt, ext);
     kol::SaveNumberedLines(ini, section, kDirs, dirs);
     kol::SaveNumberedLines(ini, section, kEinzel, einzel);
     kol::SaveNumberedLines(ini, section, kBlacklist, blacklist);
+    ini.EndUpdate();
 }

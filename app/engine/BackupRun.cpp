@@ -140,16 +140,15 @@ bool TBackupRun::storedUnderOtherCase(const QString &source, const QString &targ
     const QString folder = kol::FilePathOf(target);
     const QString name = target.mid(folder.size());
     if (folder != m_caseFolder) {
+        // The names of the folder are read once, when the run comes to it.
         m_caseFolder = folder;
         m_caseNames.clear();
+        for (const QString &entry : kol::EntryNamesOf(folder))
+            m_caseNames.insert(entry.toCaseFolded(), entry);
     }
-    if (m_caseNames.contains(name))
+    const QString stored = m_caseNames.value(name.toCaseFolded(), name);
+    if (stored == name)
         return false;
-    const QString stored = kol::StoredNameOf(folder, name);
-    if (stored == name) {
-        m_caseNames.insert(name);
-        return false;
-    }
     unreadable(source,
         QStringLiteral("auf dem Sicherungsdatenträger schon als ") + stored + QStringLiteral(" vorhanden"));
     return true;
@@ -171,11 +170,11 @@ bool TBackupRun::DateiKopierenWennNeuer(const QString &source, const QString &ta
         return false;
     }
     const kol::FileStamp t = kol::FileStampOf(target);
+    if (m_ignoresCase && t.exists && storedUnderOtherCase(source, target))
+        return false;
     // Newer, or as old but of another size: a copy cut short (a power loss after the run) or an edit
     // within the same two-second step.
     if (!(s.time > t.time || (t.exists && s.time == t.time && s.size != t.size)))
-        return false;
-    if (m_ignoresCase && t.exists && storedUnderOtherCase(source, target))
         return false;
     if (preview) {
         // A file listed twice is counted once, as the run copies it once.
@@ -194,6 +193,8 @@ bool TBackupRun::DateiKopierenWennNeuer(const QString &source, const QString &ta
     }
     kol::CopyFileTo(source, target, true,
         [this](qint64 copied, qint64 total) { m_listener->CopyProgress(copied, total); });
+    if (m_ignoresCase && folder == m_caseFolder)
+        m_caseNames.insert(target.mid(folder.size()).toCaseFolded(), target.mid(folder.size()));
     m_listener->FileCopied(target, t.exists);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/BackupJob.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -135,5 +136,5 @@ private:
     bool m_backupFolderNoted = false;
     bool m_ignoresCase = false; // the backup folder's file system takes names in any letter case
     QString m_caseFolder; // the target folder whose stored names are in m_caseNames
-    QSet<QString> m_caseNames;
+    QHash<QString, QString> m_caseNames; // its entries: the case-folded name and the name stored
 };

@@ -80,9 +80,8 @@ bool IsSameOrInsideFolder(const QString &path, const QString &folder);
 // True when the file system of folder takes names that differ only in letter case for the same name
 // (a probe file is created and removed).
 bool IgnoresLetterCase(const QString &folder);
-// The name under which an entry that matches name regardless of letter case is stored in folder (name
-// itself when it is stored so, or when there is none).
-QString StoredNameOf(const QString &folder, const QString &name);
+// The names of every entry of folder, hidden ones included (empty when it cannot be read).
+QStringList EntryNamesOf(const QString &folder);
 
 // Called now and then while a file is copied (at most about every 20 ms). An exception thrown from it
 // rolls the copy back (the old target stays as it was) and propagates.

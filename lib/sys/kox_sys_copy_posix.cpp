@@ -102,8 +102,14 @@ private:
     void copyRange(qint64 &copied, qint64 end, bool &kernelCopy);
     bool nextDataRun(qint64 &copied, qint64 &dataEnd);
     void reportProgress(qint64 copied);
-    [[noreturn]] void failRead(int error) const { throw EReadError(ReadErrorText(m_source, SystemReason(error))); }
-    [[noreturn]] void failWrite(int error) const { throw EWriteError(WriteErrorText(m_target, SystemReason(error))); }
+    [[noreturn]] void failRead(int error) const
+    {
+        throw EReadError(ReadErrorText(m_source, SystemReason(error)));
+    }
+    [[noreturn]] void failWrite(int error) const
+    {
+        throw EWriteError(WriteErrorText(m_target, SystemReason(error)));
+    }
     [[noreturn]] void failCreate(int error) const
     {
         throw EFCreateError(CreateErrorText(m_target, SystemReason(error)));
@@ -310,7 +316,8 @@ void FileCopy::ApplyTimeAndMode()
     // Without its time the copy would look newer than its source and hide later changes of it.
     if (::futimens(m_out, times) != 0)
         failWrite(errno);
-    if (::geteuid() == 0 && ::fchown(m_out, m_sourceStat.st_uid, m_sourceStat.st_gid) != 0 && !cannotHoldModes(errno))
+    if (::geteuid() == 0 && ::fchown(m_out, m_sourceStat.st_uid, m_sourceStat.st_gid) != 0
+        && !cannotHoldModes(errno))
         failWrite(errno);
     // After the owner: changing the owner may clear bits that the mode sets.
     if (::fchmod(m_out, copyModeOf(m_sourceStat.st_mode)) != 0 && !cannotHoldModes(errno))

@@ -445,24 +445,19 @@ bool IgnoresLetterCase(const QString &folder)
     return ignores;
 }
 
-QString StoredNameOf(const QString &folder, const QString &name)
+QStringList EntryNamesOf(const QString &folder)
 {
+    QStringList names;
     DIR *dir = ::opendir(NativePath(IncludeBackslash(folder)).constData());
     if (!dir)
-        return name;
-    const QString wanted = name.toCaseFolded();
-    QString stored = name;
+        return names;
     while (const dirent *entry = ::readdir(dir)) {
-        const QString entryName = DecodePath(entry->d_name, qsizetype(std::strlen(entry->d_name)));
-        if (entryName == name) {
-            stored = name;
-            break;
-        }
-        if (entryName.toCaseFolded() == wanted)
-            stored = entryName;
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            names << DecodePath(name, qsizetype(std::strlen(name)));
     }
     ::closedir(dir);
-    return stored;
+    return names;
 }
 
 TDateTime FileDateTime(const QString &path)
@@ -675,11 +670,9 @@ bool IgnoresLetterCase(const QString &folder)
     return true;
 }
 
-QString StoredNameOf(const QString &folder, const QString &name)
+QStringList EntryNamesOf(const QString &folder)
 {
-    const QStringList entries
-        = QDir(folder).entryList({ name }, QDir::AllEntries | QDir::Hidden | QDir::System);
-    return entries.isEmpty() ? name : entries.first();
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 #endif

@@ -4,7 +4,8 @@
 // written as the main window saves it, and a run of the executable with an optional change applied in
 // the child between fork and exec (a resource limit, another user).
 
-#include "platform/ProfileIni.h"
+#include "engine/BackupJob.h"
+#include "settings/Mev_ini.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -121,17 +122,12 @@ public:
     void WriteJob(const QStringList &einzel, const QStringList &dirs, const QString &ziel = QString()) const
     {
         QFile::remove(ini);
-        kol::ProfileIni file(ini);
-        const QString section = QStringLiteral("Tam_Main");
-        file.WriteString(
-            section, QStringLiteral("ed_ZielDir"), ziel.isNull() ? dst + QLatin1Char('/') : ziel);
-        auto list = [&](const QString &name, const QStringList &lines) {
-            for (int i = 0; i < lines.size(); ++i)
-                file.WriteString(section, name + QLatin1Char('_') + QString::number(i), lines.at(i));
-        };
-        list(QStringLiteral("me_Dir"), dirs);
-        list(QStringLiteral("me_Einzel"), einzel);
-        file.Flush();
+        BackupJob job;
+        job.zielDir = ziel.isNull() ? dst + QLatin1Char('/') : ziel;
+        job.einzel = einzel;
+        job.dirs = dirs;
+        kol::TmevIniFile file(ini);
+        job.Save(file);
     }
 
     QStringList Job() const

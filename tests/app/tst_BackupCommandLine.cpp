@@ -1,6 +1,7 @@
 // "Pelomar --sichern" run as a separate process on temporary trees and settings files.
 
-#include "platform/ProfileIni.h"
+#include "engine/BackupJob.h"
+#include "settings/Mev_ini.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,19 +58,14 @@ private:
         const QStringList &blacklist = {}, const QString &ziel = QString())
     {
         QFile::remove(m_ini);
-        kol::ProfileIni ini(m_ini);
-        const QString section = QStringLiteral("Tam_Main");
-        ini.WriteString(
-            section, QStringLiteral("ed_ZielDir"), ziel.isNull() ? m_dst + QLatin1Char('/') : ziel);
-        auto list = [&](const QString &name, const QStringList &lines) {
-            for (int i = 0; i < lines.size(); ++i)
-                ini.WriteString(section, name + QLatin1Char('_') + QString::number(i), lines.at(i));
-        };
-        list(QStringLiteral("me_Ext"), ext);
-        list(QStringLiteral("me_Dir"), dirs);
-        list(QStringLiteral("me_Einzel"), einzel);
-        list(QStringLiteral("me_Blacklist"), blacklist);
-        ini.Flush();
+        BackupJob job;
+        job.zielDir = ziel.isNull() ? m_dst + QLatin1Char('/') : ziel;
+        job.einzel = einzel;
+        job.dirs = dirs;
+        job.ext = ext;
+        job.blacklist = blacklist;
+        kol::TmevIniFile ini(m_ini);
+        job.Save(ini);
     }
 
     QProcessEnvironment environment() const
