@@ -17,7 +17,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 repo="$(dirname "$here")"
 build="$repo/build-bench"
-scratch=/work/bench-scratch/tools
+scratch="${TMPDIR:-/tmp}/pelomar-bench/tools"
 reps=3
 first_reps=
 million=1

@@ -10,8 +10,9 @@
 //
 // --reps: repetitions of the unchanged run (default 5); --first-reps: of the first backup (default 3;
 // 0 skips it, and the backup for the unchanged run is then made by `cp -a`, which keeps the times).
-// The scratch folder (default /work/bench-scratch/bench_backup) holds the tree and the backups; it is
-// deleted at the end unless --keep is given (the tree is reused when it is already there).
+// The scratch folder (default pelomar-bench/bench_backup below the system's temporary folder) holds the
+// tree and the backups; it is deleted at the end unless --keep is given (the tree is reused when it is
+// already there).
 
 #include "engine/BackupRun.h"
 #include "window/ds_Main.h"
@@ -280,7 +281,7 @@ void checkAppendSameAsLibrary()
 
 int main(int argc, char **argv)
 {
-    QString scratch = QStringLiteral("/work/bench-scratch/bench_backup");
+    QString scratch = QDir::tempPath() + QStringLiteral("/pelomar-bench/bench_backup");
     qint64 files = 20000;
     int reps = 5;
     int firstReps = 3;

@@ -132,21 +132,21 @@ void TMemo::DropFiles(const QStringList &names)
 {
     for (const QString &name : names) {
         switch (FkolTag) {
-        case 1:
+        case DropAdds::File:
             if (kol::FileExistsMsg(name, false))
                 AddLine(name);
             break;
-        case 2:
+        case DropAdds::Folder:
             if (kol::FileExistsMsg(name, false))
                 AddLine(kol::FilePathOf(name));
             else if (kol::DirExistsMsg(name, false))
                 AddLine(name);
             break;
-        case 3:
+        case DropAdds::Extension:
             if (kol::FileExistsMsg(name, false))
                 AddLine(kol::FileExtOf(name));
             break;
-        default:
+        case DropAdds::Nothing:
             break;
         }
     }
@@ -440,9 +440,9 @@ void Tam_Main::MevFormAfterCreate()
     me_Einzel->DragAcceptFiles(true);
     me_Dir->DragAcceptFiles(true);
     me_Ext->DragAcceptFiles(true);
-    me_Einzel->FkolTag = 1;
-    me_Dir->FkolTag = 2;
-    me_Ext->FkolTag = 3;
+    me_Einzel->FkolTag = TMemo::DropAdds::File;
+    me_Dir->FkolTag = TMemo::DropAdds::Folder;
+    me_Ext->FkolTag = TMemo::DropAdds::Extension;
     for (TMemo *memo : { me_Einzel, me_Dir, me_Ext })
         memo->setAcceptDrops(true);
     PAR->Laden();

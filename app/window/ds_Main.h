@@ -24,8 +24,7 @@ class TStringListBox;
 } // namespace kol
 
 // The window's memo: a plain-text memo that, once registered as a drop target, takes files and folders
-// dropped from the desktop's file manager. FkolTag says what a drop adds: 1 the file, 2 the folder,
-// 3 the extension; 0 nothing.
+// dropped from the desktop's file manager. FkolTag says what a drop adds.
 class TMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -33,7 +32,9 @@ class TMemo : public QPlainTextEdit
 public:
     explicit TMemo(QWidget *parent = nullptr);
 
-    int FkolTag = 0;
+    // What a dropped item adds: the file, the folder (a file's own folder) or the file's extension.
+    enum class DropAdds { Nothing = 0, File = 1, Folder = 2, Extension = 3 };
+    DropAdds FkolTag = DropAdds::Nothing;
 
     // Registers the memo as a drop target for files (file drops are refused until then).
     void DragAcceptFiles(bool accept);

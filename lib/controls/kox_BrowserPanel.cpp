@@ -130,7 +130,7 @@ TkolBrowserPanel::TkolBrowserPanel(QWidget *parent)
             DrawColumnCell(dataCol, state, background, text);
         });
     FGrid->SetOnKeyDown([this](TDBGrid *, int &key, Qt::KeyboardModifiers) { GridKeyDown(key); });
-    SetTabStop(FTabStop);
+    SetTabStop(m_tabStop);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -140,13 +140,13 @@ TkolBrowserPanel::TkolBrowserPanel(QWidget *parent)
     layout->addWidget(paButton);
 
     // 4. the navigator
-    FNavigator = new TkolNavigator(paTop);
-    FNavigator->setObjectName(QStringLiteral("Navigator"));
-    FNavigator->SetAlign(TAlign::alRight);
-    FNavigator->SetEditButtonsVisible(false);
-    FNavigator->SetRefreshButtonVisible(true);
-    FNavigator->SetOnRefreshClick(FOnRefreshClick);
-    FNavigator->SetFlat(FFlat);
+    m_navigator = new TkolNavigator(paTop);
+    m_navigator->setObjectName(QStringLiteral("Navigator"));
+    m_navigator->SetAlign(TAlign::alRight);
+    m_navigator->SetEditButtonsVisible(false);
+    m_navigator->SetRefreshButtonVisible(true);
+    m_navigator->SetOnRefreshClick(FOnRefreshClick);
+    m_navigator->SetFlat(FFlat);
 
     // 5. the buttons
     btnNew = MakeButton(paButton, "btnNew", QStringLiteral("Neu..."), QStringLiteral("Neuen Eintrag anlegen"),
@@ -251,20 +251,20 @@ void TkolBrowserPanel::WatchParent()
 void TkolBrowserPanel::FillParent()
 {
     QWidget *p = parentWidget();
-    if (FAlign == TAlign::alClient && p && !p->layout())
+    if (m_align == TAlign::alClient && p && !p->layout())
         setGeometry(p->contentsRect());
 }
 
 void TkolBrowserPanel::SetAlign(TAlign value)
 {
-    FAlign = value;
+    m_align = value;
     WatchParent();
     FillParent();
 }
 
 void TkolBrowserPanel::SetTabStop(bool value)
 {
-    FTabStop = value;
+    m_tabStop = value;
     FGrid->setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
@@ -405,7 +405,7 @@ void TkolBrowserPanel::SetDataSource(TDataSource *value)
     if (value != m_hookedSource)
         Unhook();
     FGrid->SetDataSource(value);
-    FNavigator->SetDataSource(value);
+    m_navigator->SetDataSource(value);
     if (value) {
         if (value != m_hookedSource) {
             fOldOnStateChanged = value->OnStateChange();
@@ -637,7 +637,7 @@ void TkolBrowserPanel::SetOnAnzeigeClick(TNotifyEvent value)
 void TkolBrowserPanel::SetOnRefreshClick(TNotifyEvent value)
 {
     FOnRefreshClick = std::move(value);
-    FNavigator->SetOnRefreshClick(FOnRefreshClick);
+    m_navigator->SetOnRefreshClick(FOnRefreshClick);
 }
 
 void TkolBrowserPanel::SetOnDblClick(TNotifyEvent value)
@@ -715,7 +715,7 @@ void TkolBrowserPanel::SetFlat(bool value)
     FFlat = value;
     for (QToolButton *b : { btnNew, btnEdit, btnDel, btnOK, btnCancel })
         b->setAutoRaise(value);
-    FNavigator->SetFlat(value);
+    m_navigator->SetFlat(value);
 }
 
 // ---- operations -----------------------------------------------------------------------------------
@@ -757,13 +757,13 @@ void TkolBrowserPanel::AddMenuStrich()
 
 void TkolBrowserPanel::SetNavigator(bool mitEditButtons)
 {
-    const int h = FNavigator->height();
+    const int h = m_navigator->height();
     if (mitEditButtons) {
-        FNavigator->SetVisibleButtons(959);
-        FNavigator->resize(9 * h, h);
+        m_navigator->SetVisibleButtons(959);
+        m_navigator->resize(9 * h, h);
     } else {
-        FNavigator->SetVisibleButtons(kolMoveAndRefreshButtons);
-        FNavigator->resize(5 * h, h);
+        m_navigator->SetVisibleButtons(kolMoveAndRefreshButtons);
+        m_navigator->resize(5 * h, h);
     }
 }
 

@@ -59,7 +59,7 @@ public:
     QLabel *LabelTop() const { return laCaption; }
     QMenu *Popup() const { return fPU; }
     TDBGrid *Grid() const { return FGrid; }
-    TkolNavigator *Navigator() const { return FNavigator; }
+    TkolNavigator *Navigator() const { return m_navigator; }
     QToolButton *ButtonNew() const { return btnNew; }
     QToolButton *ButtonEdit() const { return btnEdit; }
     QToolButton *ButtonDel() const { return btnDel; }
@@ -99,10 +99,10 @@ public:
     bool kolReadOnly() const { return FkolReadOnly; }
     void SetkolReadOnly(bool value);
     // The panel's own alignment: alClient fills a parent without layout and follows its size.
-    TAlign Align() const { return FAlign; }
+    TAlign Align() const { return m_align; }
     void SetAlign(TAlign value);
     // Whether the grid takes part in the tab chain.
-    bool TabStop() const { return FTabStop; }
+    bool TabStop() const { return m_tabStop; }
     void SetTabStop(bool value);
 
     bool New_Enabled() const { return FNew_Enabled; }
@@ -200,7 +200,7 @@ private:
     QFrame *paButtonR = nullptr;
     QLabel *laCaption = nullptr;
     TDBGrid *FGrid = nullptr;
-    TkolNavigator *FNavigator = nullptr;
+    TkolNavigator *m_navigator = nullptr;
     QToolButton *btnNew = nullptr;
     QToolButton *btnEdit = nullptr;
     QToolButton *btnDel = nullptr;
@@ -216,8 +216,8 @@ private:
     Qt::Alignment FButtonAlignment = Qt::AlignLeft;
     QColor FColorSelected;
     bool FFlat = false;
-    TAlign FAlign = TAlign::alClient;
-    bool FTabStop = false;
+    TAlign m_align = TAlign::alClient;
+    bool m_tabStop = false;
 
     TNotifyEvent FOnNewClick, FOnEditClick, FOnDeleteClick, FOnAnzeigeClick, FOnOKClick, FOnCancelClick,
         FOnRefreshClick, FOnDblClick;

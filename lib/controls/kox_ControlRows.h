@@ -28,7 +28,7 @@ template <class T> void SaveKeyCombo(TmevIniFile &ini, const QString &section, T
     ini.WriteString(section, name, box->Key());
     if (!box->kolPAR_Save_Keys())
         return;
-    const QStringList keys = box->KeyList();
+    const QStringList &keys = box->KeyList();
     const QStringList texts = box->Items();
     for (int i = 0; i < keys.size(); ++i) {
         const QString text = i < texts.size() ? texts.at(i) : QString();

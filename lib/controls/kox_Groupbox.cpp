@@ -66,6 +66,8 @@ void Tkol_Groupbox::SetAllEnabled(bool value)
 
 void Tkol_Groupbox::EnableContents(QWidget *container, bool value)
 {
+    // A copy, so that handlers run by enabling a child may change the children without breaking the loop.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const QObjectList children = container->children();
     for (QObject *object : children) {
         if (!object->isWidgetType() || object == cx)

@@ -270,7 +270,7 @@ QString TkolKeyComboBox::GetSecondKey() const
 
 QString TkolKeyComboBox::GetFirstKeyNZ() const
 {
-    const QString first = GetFirstKey();
+    QString first = GetFirstKey();
     if ((first.isEmpty() || first == QLatin1String("0")) && Count() >= 2)
         return GetSecondKey();
     return first;

@@ -70,8 +70,8 @@ public:
     bool Einzeilig() const { return FEinzeilig; }
     void SetEinzeilig(bool value);
     // The panel's own alignment; kept for form code, the docking itself follows ButtonAlign.
-    TAlign Align() const { return FAlign; }
-    void SetAlign(TAlign value) { FAlign = value; }
+    TAlign Align() const { return m_align; }
+    void SetAlign(TAlign value) { m_align = value; }
 
     // Width and height computed by the last layout.
     int Breite() const { return fBreite; }
@@ -106,12 +106,12 @@ protected:
     bool FButtonEnabled = true;
     TAlign FButtonAlign = TAlign::alRight;
     bool FEinzeilig = true;
-    TAlign FAlign = TAlign::alTop;
 
 private:
     void CreateWnd();
     void WatchParent();
 
+    TAlign m_align = TAlign::alTop;
     QList<QToolButton *> m_buttons;
     QWidget *m_watchedParent = nullptr;
 };

@@ -190,14 +190,14 @@ TmevWizard::TmevWizard(QWidget *parent)
 
 TmevWizard::~TmevWizard()
 {
-    FDestroying = true;
+    m_destroying = true;
     // The pages are child widgets and die after this; they must not reach back into the wizard.
     for (TmevWizardPage *page : std::as_const(FPages))
         page->FWizard = nullptr;
     FPages.clear();
     FActivePage = nullptr;
-    if (FWatchedParent)
-        FWatchedParent->removeEventFilter(this);
+    if (m_watchedParent)
+        m_watchedParent->removeEventFilter(this);
     for (auto &b : FBtn)
         b.reset();
 }
@@ -234,9 +234,9 @@ void TmevWizard::SetStatusText(bool value)
 
 void TmevWizard::SetAlignClient(bool value)
 {
-    if (value == FAlignClient)
+    if (value == m_alignClient)
         return;
-    FAlignClient = value;
+    m_alignClient = value;
     FollowParent();
 }
 
@@ -297,7 +297,7 @@ void TmevWizard::UpdateButtons()
 
 void TmevWizard::UpdateLayout()
 {
-    if (FDestroying || !FBtn[bkCancel] || !FStatus)
+    if (m_destroying || !FBtn[bkCancel] || !FStatus)
         return;
     const int w = width();
     const int top = height() - 28;
@@ -491,7 +491,7 @@ void TmevWizard::SetCaptionLastAction(const QString &caption)
 
 void TmevWizard::Loaded()
 {
-    FLoadedDone = true;
+    m_loadedDone = true;
     for (int i = 0; i < PageCount(); ++i) {
         if (Counts(FPages.at(i))) {
             SetActivePageIndex(i);
@@ -526,7 +526,7 @@ void TmevWizard::RemovePage(TmevWizardPage *page)
         return;
     FPages.removeAt(index);
     page->FWizard = nullptr;
-    if (FDestroying)
+    if (m_destroying)
         return;
     if (page == FActivePage)
         ChangeActivePage(index > 0 ? FPages.at(index - 1) : nullptr);
@@ -547,14 +547,14 @@ void TmevWizard::MovePage(TmevWizardPage *page, int index)
 void TmevWizard::FollowParent()
 {
     QWidget *parent = parentWidget();
-    if (FWatchedParent != parent) {
-        if (FWatchedParent)
-            FWatchedParent->removeEventFilter(this);
-        FWatchedParent = parent;
+    if (m_watchedParent != parent) {
+        if (m_watchedParent)
+            m_watchedParent->removeEventFilter(this);
+        m_watchedParent = parent;
         if (parent)
             parent->installEventFilter(this);
     }
-    if (FAlignClient && parent && !parent->layout())
+    if (m_alignClient && parent && !parent->layout())
         setGeometry(parent->rect());
 }
 
@@ -562,16 +562,16 @@ void TmevWizard::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     UpdateLayout();
-    if (FOnResize)
-        Guarded([&] { FOnResize(this); });
+    if (m_onResize)
+        Guarded([&] { m_onResize(this); });
 }
 
 void TmevWizard::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
-    if (FLoadedDone)
+    if (m_loadedDone)
         return;
-    FLoadedDone = true;
+    m_loadedDone = true;
     if (!FActivePage)
         Loaded();
     else
@@ -587,8 +587,9 @@ bool TmevWizard::event(QEvent *e)
 
 bool TmevWizard::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == FWatchedParent && e->type() == QEvent::Resize && FAlignClient && !FWatchedParent->layout())
-        setGeometry(FWatchedParent->rect());
+    if (watched == m_watchedParent && e->type() == QEvent::Resize && m_alignClient
+        && !m_watchedParent->layout())
+        setGeometry(m_watchedParent->rect());
     return QWidget::eventFilter(watched, e);
 }
 

@@ -102,7 +102,7 @@ public:
     bool StatusText() const;
     void SetStatusText(bool value);
     // Fills the parent widget (when the parent has no layout of its own).
-    bool AlignClient() const { return FAlignClient; }
+    bool AlignClient() const { return m_alignClient; }
     void SetAlignClient(bool value);
     QLabel *StatusLabel() const { return FStatus; }
     QFrame *Separator() const { return FBevel; }
@@ -117,8 +117,8 @@ public:
     void SetOnLastAction(TmevWizardNotifyEvent handler) { FOnLastAction = std::move(handler); }
     const TmevWizardNotifyEvent &OnChangePage() const { return FChangePage; }
     void SetOnChangePage(TmevWizardNotifyEvent handler) { FChangePage = std::move(handler); }
-    const TmevWizardNotifyEvent &OnResize() const { return FOnResize; }
-    void SetOnResize(TmevWizardNotifyEvent handler) { FOnResize = std::move(handler); }
+    const TmevWizardNotifyEvent &OnResize() const { return m_onResize; }
+    void SetOnResize(TmevWizardNotifyEvent handler) { m_onResize = std::move(handler); }
 
     // Moves to the next or previous counted page with the page events; exceptions of the handlers
     // propagate after the buttons got their enabled states back.
@@ -169,11 +169,11 @@ private:
     TmevWizardPage *FActivePage = nullptr;
     TmevWizardNotifyEvent FOnLastAction;
     TmevWizardNotifyEvent FChangePage;
-    TmevWizardNotifyEvent FOnResize;
-    bool FDestroying = false;
-    bool FLoadedDone = false;
-    bool FAlignClient = true;
-    QPointer<QWidget> FWatchedParent;
+    TmevWizardNotifyEvent m_onResize;
+    bool m_destroying = false;
+    bool m_loadedDone = false;
+    bool m_alignClient = true;
+    QPointer<QWidget> m_watchedParent;
 };
 
 // One page of a wizard; it fills the wizard's page area.

@@ -13,8 +13,7 @@ QString delphiDateFormatOf(const QString &qtFormat, QChar &separator)
     // Qt: d dd M MM yy yyyy -> d dd m mm yy yyyy; everything else between fields is the separator.
     QString out;
     separator = QChar();
-    for (int i = 0; i < qtFormat.size(); ++i) {
-        const QChar c = qtFormat.at(i);
+    for (const QChar c : qtFormat) {
         if (c == QLatin1Char('d') || c == QLatin1Char('y')) {
             out += c;
         } else if (c == QLatin1Char('M')) {

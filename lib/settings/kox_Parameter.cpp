@@ -438,6 +438,8 @@ template <class F> void TkolParameter::WalkComponents(F &&f)
     // A copy, so that a row may register further rows without disturbing the walk.
     const std::vector<ParameterRow> rows = Rows();
     std::function<void(QObject *)> walk = [&](QObject *object) {
+        // A copy: a row's load may add or remove children of the object while the walk runs.
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
         const QObjectList children = object->children();
         for (QObject *child : children) {
             if (child->isWidgetType() && static_cast<QWidget *>(child)->isWindow())

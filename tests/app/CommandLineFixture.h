@@ -6,6 +6,7 @@
 
 #include "engine/BackupJob.h"
 #include "settings/Mev_ini.h"
+#include "support/TestTree.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -26,21 +27,12 @@ namespace kol::test {
 
 inline void WriteFile(const QString &path, const QByteArray &contents, const QDateTime &mtime = QDateTime())
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(contents), contents.size());
-    f.close();
-    if (mtime.isValid()) {
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(mtime, QFileDevice::FileModificationTime));
-    }
+    QVERIFY2(TestTree::createFile(path, contents, mtime), qPrintable(path));
 }
 
 inline QByteArray ReadFile(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return TestTree::readFile(path);
 }
 
 inline QDateTime ModificationTime(const QString &path)

@@ -6,28 +6,41 @@
 
 #include "platform/Application.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QtTest>
 
 namespace kol::test {
 
+// Both return false when the window did not get there in time, so that a test writes
+// QVERIFY(OpenMainWindow(w)) and stops where the window failed.
+constexpr int kMainWindowTimeout = 5000;
+
 // Creates the main window as the program's main form, shows it and waits until its start-up has run.
-inline Tam_Main *OpenMainWindow(QPointer<Tam_Main> &window)
+[[nodiscard]] inline bool OpenMainWindow(QPointer<Tam_Main> &window)
 {
     window = new Tam_Main();
     kol::SetMainForm(window);
     window->show();
-    [&] { QTRY_VERIFY(window->IsAfterCreateDone()); }();
-    return window;
+    return QTest::qWaitFor([&] { return window && window->IsAfterCreateDone(); }, kMainWindowTimeout);
 }
 
 // Closes the main window, which saves the settings, and waits until it is gone.
-inline void CloseMainWindow(QPointer<Tam_Main> &window)
+[[nodiscard]] inline bool CloseMainWindow(QPointer<Tam_Main> &window)
 {
     if (!window)
-        return;
+        return true;
     window->close();
-    [&] { QTRY_VERIFY(window.isNull()); }();
+    return QTest::qWaitFor([&] { return window.isNull(); }, kMainWindowTimeout);
+}
+
+// Empty folders for one test's sources and backup below home: home/src and home/backup.
+[[nodiscard]] inline bool MakeRunFolders(const QString &home, QString &src, QString &dst)
+{
+    src = home + QStringLiteral("/src");
+    dst = home + QStringLiteral("/backup");
+    return QDir(src).removeRecursively() && QDir(dst).removeRecursively() && QDir().mkpath(src)
+        && QDir().mkpath(dst);
 }
 
 } // namespace kol::test

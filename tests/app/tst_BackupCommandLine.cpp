@@ -2,6 +2,7 @@
 
 #include "engine/BackupJob.h"
 #include "settings/Mev_ini.h"
+#include "support/TestTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,21 +20,12 @@ namespace {
 
 void writeFile(const QString &path, const QByteArray &contents, const QDateTime &mtime = QDateTime())
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(contents);
-    f.close();
-    if (mtime.isValid()) {
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(mtime, QFileDevice::FileModificationTime));
-    }
+    QVERIFY2(kol::test::TestTree::createFile(path, contents, mtime), qPrintable(path));
 }
 
 QByteArray readFile(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return kol::test::TestTree::readFile(path);
 }
 
 struct Result

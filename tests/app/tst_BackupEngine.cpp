@@ -1,6 +1,7 @@
 // The backup engine as its front ends see it: the events a run reports, in order, and its result.
 
 #include "engine/BackupRun.h"
+#include "support/TestTree.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,27 +17,9 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using kol::test::TestTree;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &contents, const QDateTime &mtime = QDateTime())
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(contents);
-    f.close();
-    if (mtime.isValid()) {
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(mtime, QFileDevice::FileModificationTime));
-    }
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 int modeOf(const QString &path)
 {
@@ -129,16 +112,17 @@ private slots:
 
     void normalRunReportsInOrderAndFlushesOnce()
     {
-        writeFile(m_src + u"/a.txt"_s, "a");
-        writeFile(m_src + u"/tree/b.txt"_s, "b");
-        writeFile(m_src + u"/tree/sub/c.txt"_s, "c");
-        writeFile(m_src + u"/tree/.versteckt"_s, "h");
+        QVERIFY(TestTree::createFile(m_src + u"/a.txt"_s, "a"));
+        QVERIFY(TestTree::createFile(m_src + u"/tree/b.txt"_s, "b"));
+        QVERIFY(TestTree::createFile(m_src + u"/tree/sub/c.txt"_s, "c"));
+        QVERIFY(TestTree::createFile(m_src + u"/tree/.versteckt"_s, "h"));
         Recorder rec;
         const RunResult r = run(job({ m_src + u"/a.txt"_s }, { m_src + u"/tree"_s }), rec);
         QCOMPARE(rec.events,
-            QStringList({ u"step"_s, u"copied "_s + target(m_src + u"/a.txt"_s), u"begun "_s + m_src + u"/tree"_s,
-                u"listed 2"_s, u"step"_s, u"copied "_s + target(m_src + u"/tree/sub/c.txt"_s), u"step"_s,
-                u"copied "_s + target(m_src + u"/tree/b.txt"_s) }));
+            QStringList(
+                { u"step"_s, u"copied "_s + target(m_src + u"/a.txt"_s), u"begun "_s + m_src + u"/tree"_s,
+                    u"listed 2"_s, u"step"_s, u"copied "_s + target(m_src + u"/tree/sub/c.txt"_s), u"step"_s,
+                    u"copied "_s + target(m_src + u"/tree/b.txt"_s) }));
         QCOMPARE(r.copied, 3);
         QCOMPARE(r.hidden, qsizetype(1));
         QCOMPARE(r.Exit(), ExitCode::Ok);
@@ -148,7 +132,7 @@ private slots:
                 u"1 versteckter Eintrag wurde nicht gesichert."_s, QString(80, u'=') }));
 
         // The same again: nothing is newer, nothing is copied; a replaced copy is reported as such.
-        writeFile(m_src + u"/a.txt"_s, "aa", QDateTime::currentDateTime().addSecs(10));
+        QVERIFY(TestTree::createFile(m_src + u"/a.txt"_s, "aa", QDateTime::currentDateTime().addSecs(10)));
         Recorder again;
         QCOMPARE(run(job({ m_src + u"/a.txt"_s }, { m_src + u"/tree"_s }), again).copied, 1);
         QCOMPARE(again.events.at(1), u"replaced "_s + target(m_src + u"/a.txt"_s));
@@ -156,10 +140,10 @@ private slots:
 
     void folderThatCannotBeCreatedSkipsItsFiles()
     {
-        writeFile(m_src + u"/x/a.txt"_s, "a");
-        writeFile(m_src + u"/y.txt"_s, "y");
+        QVERIFY(TestTree::createFile(m_src + u"/x/a.txt"_s, "a"));
+        QVERIFY(TestTree::createFile(m_src + u"/y.txt"_s, "y"));
         // A file where the copy's folder would be.
-        writeFile(m_dst + m_src + u"/x"_s, "no folder");
+        QVERIFY(TestTree::createFile(m_dst + m_src + u"/x"_s, "no folder"));
         Recorder rec;
         const RunResult r = run(job({ m_src + u"/x/a.txt"_s, m_src + u"/y.txt"_s }, {}), rec);
         QCOMPARE(rec.events,
@@ -172,7 +156,7 @@ private slots:
 
     void unreadableSourcesAreReportedOnce()
     {
-        writeFile(m_src + u"/ok.txt"_s, "ok");
+        QVERIFY(TestTree::createFile(m_src + u"/ok.txt"_s, "ok"));
         const QString missing = m_src + u"/fehlt.txt"_s;
         Recorder rec;
         const RunResult r
@@ -188,8 +172,8 @@ private slots:
     void cancelStopsCopyingButWalksTheFolders()
     {
         for (int i = 0; i < 5; ++i)
-            writeFile(m_src + u"/one/f%1.txt"_s.arg(i), "x");
-        writeFile(m_src + u"/two/g.txt"_s, "g");
+            QVERIFY(TestTree::createFile(m_src + u"/one/f%1.txt"_s.arg(i), "x"));
+        QVERIFY(TestTree::createFile(m_src + u"/two/g.txt"_s, "g"));
         Recorder rec;
         rec.cancelAfterSteps = 2;
         const RunResult r = run(job({}, { m_src + u"/one"_s, m_src + u"/two"_s }), rec);
@@ -206,9 +190,10 @@ private slots:
 
     void copyFailureEndsTheRun()
     {
-        writeFile(m_src + u"/a.txt"_s, "new");
-        writeFile(m_src + u"/b.txt"_s, "b");
-        writeFile(target(m_src + u"/a.txt"_s), "old", QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+        QVERIFY(TestTree::createFile(m_src + u"/a.txt"_s, "new"));
+        QVERIFY(TestTree::createFile(m_src + u"/b.txt"_s, "b"));
+        QVERIFY(TestTree::createFile(
+            target(m_src + u"/a.txt"_s), "old", QDateTime(QDate(2001, 1, 1), QTime(0, 0))));
         QVERIFY(::chmod(QFile::encodeName(target(m_src + u"/a.txt"_s)).constData(), 0444) == 0);
         Recorder rec;
         const RunResult r = run(job({ m_src + u"/a.txt"_s, m_src + u"/b.txt"_s }, {}), rec);
@@ -218,14 +203,15 @@ private slots:
         QCOMPARE(rec.events.at(0), u"step"_s);
         QVERIFY2(rec.events.at(1).startsWith(u"failed Datei "_s + target(m_src + u"/a.txt"_s)),
             qPrintable(rec.events.at(1)));
-        QCOMPARE(r.ClosingLines(), QStringList({ u"Die Sicherung wurde wegen eines Fehlers beendet: "_s + r.error }));
-        QCOMPARE(readFile(target(m_src + u"/a.txt"_s)), QByteArray("old"));
+        QCOMPARE(r.ClosingLines(),
+            QStringList({ u"Die Sicherung wurde wegen eines Fehlers beendet: "_s + r.error }));
+        QCOMPARE(TestTree::readFile(target(m_src + u"/a.txt"_s)), QByteArray("old"));
         QVERIFY(!QFileInfo::exists(target(m_src + u"/b.txt"_s)));
     }
 
     void flushFailureIsACopyFailure()
     {
-        writeFile(m_src + u"/a.txt"_s, "a");
+        QVERIFY(TestTree::createFile(m_src + u"/a.txt"_s, "a"));
         TBackupRun r(job({ m_src + u"/a.txt"_s }, {}));
         r.flushFileSystem = [](const QString &) { return EIO; };
         Recorder rec;
@@ -241,8 +227,8 @@ private slots:
         // The backup folder inside the listed folder, and a link to it elsewhere in the tree.
         const QString home = m_dir.path() + u"/home"_s;
         QDir(home).removeRecursively();
-        writeFile(home + u"/brief.txt"_s, "b");
-        writeFile(home + u"/Sicherung/alt.txt"_s, "old copy");
+        QVERIFY(TestTree::createFile(home + u"/brief.txt"_s, "b"));
+        QVERIFY(TestTree::createFile(home + u"/Sicherung/alt.txt"_s, "old copy"));
         QVERIFY(QFile::link(home + u"/Sicherung"_s, home + u"/zur-sicherung"_s));
         BackupJob j;
         j.zielDir = home + u"/Sicherung/"_s;
@@ -273,10 +259,10 @@ private slots:
     {
         QFETCH(QDateTime, time);
         const QString source = m_src + u"/datei.txt"_s;
-        writeFile(source, "inhalt", time);
+        QVERIFY(TestTree::createFile(source, "inhalt", time));
         Recorder first;
         QCOMPARE(run(job({ source }, {}), first).copied, 1);
-        QCOMPARE(readFile(target(source)), QByteArray("inhalt"));
+        QCOMPARE(TestTree::readFile(target(source)), QByteArray("inhalt"));
         Recorder second;
         QCOMPARE(run(job({ source }, {}), second).copied, 0);
         // A copy cut short by a power loss: the same time, another size.
@@ -287,14 +273,14 @@ private slots:
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(target(source)).constData(), times, 0), 0);
         Recorder third;
         QCOMPARE(run(job({ source }, {}), third).copied, 1);
-        QCOMPARE(readFile(target(source)), QByteArray("inhalt"));
+        QCOMPARE(TestTree::readFile(target(source)), QByteArray("inhalt"));
     }
 
     void copiesNeverGrantMoreThanTheirSources()
     {
-        writeFile(m_src + u"/privat/geheim.txt"_s, "g");
-        writeFile(m_src + u"/privat/skript.sh"_s, "#!/bin/sh\n");
-        writeFile(m_src + u"/offen/text.txt"_s, "t");
+        QVERIFY(TestTree::createFile(m_src + u"/privat/geheim.txt"_s, "g"));
+        QVERIFY(TestTree::createFile(m_src + u"/privat/skript.sh"_s, "#!/bin/sh\n"));
+        QVERIFY(TestTree::createFile(m_src + u"/offen/text.txt"_s, "t"));
         QVERIFY(::chmod(QFile::encodeName(m_src + u"/privat/geheim.txt"_s).constData(), 0600) == 0);
         QVERIFY(::chmod(QFile::encodeName(m_src + u"/privat/skript.sh"_s).constData(), 0750) == 0);
         QVERIFY(::chmod(QFile::encodeName(m_src + u"/offen/text.txt"_s).constData(), 0444) == 0);
@@ -309,7 +295,8 @@ private slots:
         QCOMPARE(modeOf(target(m_src + u"/offen"_s)), 0755);
         // A later, more private source makes its copy more private too.
         QVERIFY(::chmod(QFile::encodeName(m_src + u"/offen/text.txt"_s).constData(), 0600) == 0);
-        writeFile(m_src + u"/offen/text.txt"_s, "neu", QDateTime::currentDateTime().addSecs(10));
+        QVERIFY(TestTree::createFile(
+            m_src + u"/offen/text.txt"_s, "neu", QDateTime::currentDateTime().addSecs(10)));
         Recorder again;
         QCOMPARE(run(job({}, { m_src }), again).copied, 1);
         QCOMPARE(modeOf(target(m_src + u"/offen/text.txt"_s)), 0600);
@@ -317,10 +304,10 @@ private slots:
 
     void previewDecidesEveryTargetOnce()
     {
-        writeFile(m_src + u"/tree/a.txt"_s, "a");
+        QVERIFY(TestTree::createFile(m_src + u"/tree/a.txt"_s, "a"));
         Recorder rec;
-        const RunResult r
-            = run(job({ m_src + u"/tree/a.txt"_s, m_src + u"/tree/a.txt"_s }, { m_src + u"/tree"_s }), rec, true);
+        const RunResult r = run(
+            job({ m_src + u"/tree/a.txt"_s, m_src + u"/tree/a.txt"_s }, { m_src + u"/tree"_s }), rec, true);
         QCOMPARE(r.copied, 1);
         QCOMPARE(r.ClosingLines().at(1), u"1 Datei würde gesichert."_s);
         QVERIFY(m_flushed.isEmpty());

@@ -4,9 +4,9 @@
 
 #include "CommandLineFixture.h"
 
-#include <QDeadlineTimer>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -28,6 +28,8 @@ constexpr qint64 kMiB = 1024 * 1024;
 // Large enough that copying it (copy, rename) reliably takes far longer than the test needs to
 // notice the temporary file and act on it.
 constexpr qint64 kLargeSize = 500 * kMiB;
+// How long a test waits for the child to reach a point of its run.
+constexpr int kWaitMs = 120000;
 
 // One MiB block of the large test file: every block differs, so a misplaced block is noticed.
 QByteArray block(qint64 index, char salt)
@@ -38,16 +40,18 @@ QByteArray block(qint64 index, char salt)
     return b;
 }
 
-void writeLargeFile(const QString &path, qint64 size, char salt, const QDateTime &mtime)
+bool writeLargeFile(const QString &path, qint64 size, char salt, const QDateTime &mtime)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    for (qint64 i = 0; i < size / kMiB; ++i)
-        QCOMPARE(f.write(block(i, salt)), kMiB);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    for (qint64 i = 0; i < size / kMiB; ++i) {
+        if (f.write(block(i, salt)) != kMiB)
+            return false;
+    }
     f.close();
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(mtime, QFileDevice::FileModificationTime));
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(mtime, QFileDevice::FileModificationTime);
 }
 
 // Byte comparison in blocks, without holding either file in memory.
@@ -92,25 +96,42 @@ qint64 copyInProgress(pid_t pid, const QString &target)
     return -1;
 }
 
-// Waits, without letting QProcess drain the child's output, until the child's copy of target is in
-// progress and has grown to minSize; false when the child ended or the time ran out first.
-bool waitForCopyInProgress(QProcess &p, const QString &target, qint64 minSize, qint64 *grownTo = nullptr)
+// True once the child's copy of target has grown to minSize (its size then in *grownTo), or when the
+// child has ended: the predicate of a QTRY_ wait.
+bool copyReached(const QProcess &p, const QString &target, qint64 minSize, qint64 *grownTo)
 {
-    const pid_t pid = pid_t(p.processId());
-    QDeadlineTimer deadline(120000);
-    while (!deadline.hasExpired()) {
-        const qint64 size = copyInProgress(pid, target);
-        if (size >= minSize) {
-            if (grownTo)
-                *grownTo = size;
-            return true;
-        }
-        if (::kill(pid, 0) != 0)
-            return false;
-        QThread::yieldCurrentThread();
-    }
-    return false;
+    *grownTo = copyInProgress(pid_t(p.processId()), target);
+    return *grownTo >= minSize || p.state() == QProcess::NotRunning;
 }
+
+// Keeps the child's output unread in its pipe while it lives, also while a QTRY_ wait runs the event
+// loop: a child whose pipe is full stops at its next line, which the tests use to hold a run at a
+// known point. QProcess reads its pipes through socket notifiers of its own; those are disabled.
+class OutputHeld
+{
+public:
+    explicit OutputHeld(QProcess &p)
+    {
+        const QList<QSocketNotifier *> notifiers = p.findChildren<QSocketNotifier *>();
+        for (QSocketNotifier *n : notifiers) {
+            n->setEnabled(false);
+            m_notifiers.append(n);
+        }
+    }
+    ~OutputHeld()
+    {
+        for (QSocketNotifier *n : std::as_const(m_notifiers)) {
+            if (n)
+                n->setEnabled(true);
+        }
+    }
+    OutputHeld(const OutputHeld &) = delete;
+    OutputHeld &operator=(const OutputHeld &) = delete;
+    bool Holding() const { return !m_notifiers.isEmpty(); }
+
+private:
+    QList<QPointer<QSocketNotifier>> m_notifiers;
+};
 
 // The DOS form of a time as the copy carries it: local time, seconds floored to the 2-second step.
 QDateTime dosTime(QDateTime t)
@@ -252,7 +273,7 @@ private slots:
         const QString source = f.src + QStringLiteral("/gross.bin");
         const QString target = f.Target(source);
         const QDateTime when(QDate(2020, 5, 6), QTime(7, 8, 10));
-        writeLargeFile(source, kLargeSize, 'a', when);
+        QVERIFY(writeLargeFile(source, kLargeSize, 'a', when));
         if (earlierCopy)
             WriteFile(target, "alte Sicherung", QDateTime(QDate(2001, 1, 1), QTime(12, 0)));
         f.WriteJob({ source }, {});
@@ -261,8 +282,8 @@ private slots:
         f.Start(p, f.Job());
         QVERIFY(p.waitForStarted());
         qint64 grownTo = 0;
-        QVERIFY2(waitForCopyInProgress(p, target, 16 * kMiB, &grownTo),
-            "the copy ended before it could be killed");
+        QTRY_VERIFY_WITH_TIMEOUT(copyReached(p, target, 16 * kMiB, &grownTo), kWaitMs);
+        QVERIFY2(grownTo >= 16 * kMiB, "the copy ended before it could be killed");
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished());
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
@@ -287,13 +308,15 @@ private slots:
         const QString source = f.src + QStringLiteral("/waechst.bin");
         const QString target = f.Target(source);
         const QDateTime before(QDate(2019, 3, 4), QTime(5, 6, 8));
-        writeLargeFile(source, kLargeSize / 2, 'a', before);
+        QVERIFY(writeLargeFile(source, kLargeSize / 2, 'a', before));
         f.WriteJob({ source }, {});
 
         QProcess p;
         f.Start(p, f.Job());
         QVERIFY(p.waitForStarted());
-        QVERIFY2(waitForCopyInProgress(p, target, 16 * kMiB), "the copy ended before the change");
+        qint64 grownTo = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(copyReached(p, target, 16 * kMiB, &grownTo), kWaitMs);
+        QVERIFY2(grownTo >= 16 * kMiB, "the copy ended before the change");
         // Stopped in the middle of the copy, the source is rewritten from its start.
         ::kill(pid_t(p.processId()), SIGSTOP);
         {
@@ -384,9 +407,11 @@ private slots:
         QVERIFY(p.waitForStarted());
         // The first copy exists only after the listing is complete.
         const QString firstTargets = f.Target(first);
-        QDeadlineTimer deadline(120000);
-        while (QDir(firstTargets).isEmpty() && !deadline.hasExpired())
-            QThread::yieldCurrentThread();
+        {
+            const OutputHeld held(p);
+            QVERIFY(held.Holding());
+            QTRY_VERIFY_WITH_TIMEOUT(!QDir(firstTargets).isEmpty(), kWaitMs);
+        }
         QVERIFY(!QDir(firstTargets).isEmpty());
         QVERIFY(QDir(gone).removeRecursively());
         QVERIFY(QFile::remove(folder + QStringLiteral("/spaet.txt")));

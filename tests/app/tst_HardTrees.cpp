@@ -67,6 +67,9 @@ bool makeFolders(const QByteArray &path)
     return true;
 }
 
+// The length of the deepest copy in deepNesting: its temporary name beside it stays below the limit too.
+constexpr qsizetype kDeepTargetLength = 4070;
+
 // A time in an even second, as a DOS time keeps it.
 constexpr time_t kWhen = 1262347322; // 2010-01-01 12:02:02 UTC
 
@@ -219,13 +222,19 @@ private slots:
     void deepNesting()
     {
         const QString tree = f.src + QStringLiteral("/tief");
+        // As deep as the system's path limit lets the copy go (about 2000 levels): the copy of the
+        // deepest file, backup folder + u"/"_s + source, ends close below 4096 bytes wherever the
+        // temporary folder lies.
+        const qsizetype fixed = f.dst.size() + 1 + tree.size() + QStringLiteral("/f.txt").size();
+        const int deepest = int((kDeepTargetLength - fixed) / 2);
         QString folder = tree;
         QStringList sources;
-        for (int depth = 1; depth <= 2000; ++depth) {
+        for (int depth = 1; depth <= deepest; ++depth) {
             folder += QStringLiteral("/d");
-            if (depth == 1 || depth == 1000 || depth == 2000)
+            if (depth == 1 || depth == deepest / 2 || depth == deepest)
                 sources << folder + QStringLiteral("/f.txt");
         }
+        QVERIFY(f.Target(sources.last()).size() <= kDeepTargetLength);
         QVERIFY(makeFolders(bytes(folder)));
         for (const QString &s : sources)
             QVERIFY(writeBytes(bytes(s), QByteArray::number(s.size()), kWhen));

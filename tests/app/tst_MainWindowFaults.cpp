@@ -13,6 +13,8 @@
 #include "support/TestSupport.h"
 
 #include "platform/Application.h"
+#include "support/LibraryEnvironment.h"
+#include "support/TestTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,30 +22,15 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 using kol::test::DialogScript;
+using kol::test::TestTree;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(contents);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-}
-
 int run(const QString &program, const QStringList &args)
 {
     return QProcess::execute(program, args);
@@ -56,7 +43,7 @@ class TestMainWindowFaults : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    kol::test::LibraryEnvironment m_env;
     QString m_src;
     QString m_dst;
     QPointer<Tam_Main> m_window;
@@ -64,29 +51,19 @@ private:
 
     QString iniPath() const { return kol::SharedIniFileName(); }
 
-    Tam_Main *openWindow() { return kol::test::OpenMainWindow(m_window); }
-    void closeWindow() { kol::test::CloseMainWindow(m_window); }
+    bool openWindow() { return kol::test::OpenMainWindow(m_window); }
+    bool closeWindow() { return kol::test::CloseMainWindow(m_window); }
 
     QPushButton *nextButton() const { return m_window->wz->BtnNext()->Button(); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        kol::test::UseHomeFolder(m_home.path(), QStringLiteral("Pelomar"));
-        kol::InitializeLibrary();
-        QVERIFY(iniPath().startsWith(m_home.path() + QStringLiteral("/share/")));
+        QVERIFY(m_env.Start());
+        QVERIFY(iniPath().startsWith(m_env.Home() + QStringLiteral("/share/")));
     }
 
-    void init()
-    {
-        m_src = m_home.path() + QStringLiteral("/src");
-        m_dst = m_home.path() + QStringLiteral("/backup");
-        QDir(m_src).removeRecursively();
-        QDir(m_dst).removeRecursively();
-        QDir().mkpath(m_src);
-        QDir().mkpath(m_dst);
-    }
+    void init() { QVERIFY(kol::test::MakeRunFolders(m_env.Home(), m_src, m_dst)); }
 
     void cleanup()
     {
@@ -98,7 +75,7 @@ private slots:
         ::chmod(QFile::encodeName(QFileInfo(iniPath()).path()).constData(), 0755);
         ::chmod(QFile::encodeName(iniPath()).constData(), 0644);
         DialogScript script; // closing saves; nothing may block
-        closeWindow();
+        QVERIFY(closeWindow());
         QFile::remove(iniPath());
     }
 
@@ -112,18 +89,18 @@ private slots:
     {
         QFETCH(QString, how);
         const QString single = m_src + QStringLiteral("/a.txt");
-        writeFile(single, "a");
+        QVERIFY(TestTree::createFile(single, "a"));
         // The settings as an earlier session left them: this backup folder, no lists.
         QFile::remove(iniPath());
         DialogScript script;
-        openWindow();
+        QVERIFY(openWindow());
         script.QueueOpenFile(m_dst + QStringLiteral("/Verzeichnis wählen"));
         QTest::mouseClick(m_window->ed_ZielDir->BrowseButton(), Qt::LeftButton);
-        closeWindow();
-        const QByteArray before = readFile(iniPath());
+        QVERIFY(closeWindow());
+        const QByteArray before = TestTree::readFile(iniPath());
         QVERIFY(before.contains("ed_ZielDir="));
 
-        openWindow();
+        QVERIFY(openWindow());
         QCOMPARE(m_window->ed_ZielDir->Key(), m_dst + QLatin1Char('/'));
         m_window->me_Einzel->setFocus();
         QTest::keyClicks(m_window->me_Einzel, single);
@@ -153,7 +130,7 @@ private slots:
         QCOMPARE(script.Messages().at(0).text,
             QStringLiteral("In ") + iniPath() + QStringLiteral(" kann nicht geschrieben werden"));
         if (how == QLatin1String("file"))
-            QCOMPARE(readFile(iniPath()), before);
+            QCOMPARE(TestTree::readFile(iniPath()), before);
         else
             QVERIFY(!QFileInfo::exists(iniPath()));
         // Nothing was copied, the log says why the run ended, and the window can try again.

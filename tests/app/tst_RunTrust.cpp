@@ -109,7 +109,8 @@ private slots:
         const RunResult r = CommandLineFixture::Finish(p);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out.mid(r.out.size() - 3),
-            QStringList({ QString(80, u'='), u"Nicht lesbar:"_s, u"  "_s + missing + u" (Datei nicht gefunden)"_s }));
+            QStringList(
+                { QString(80, u'='), u"Nicht lesbar:"_s, u"  "_s + missing + u" (Datei nicht gefunden)"_s }));
     }
 
     void previewCountsAFileListedTwiceOnce()
@@ -128,7 +129,8 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("begins");
         QTest::newRow("-h") << QStringList { u"-h"_s } << 0 << u"Aufruf: Pelomar"_s;
-        QTest::newRow("no display") << QStringList() << 2 << u"Pelomar braucht für sein Fenster einen Bildschirm"_s;
+        QTest::newRow("no display") << QStringList() << 2
+                                    << u"Pelomar braucht für sein Fenster einen Bildschirm"_s;
     }
     void helpAndNoDisplay()
     {
@@ -148,7 +150,8 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("mounting an exFAT image needs root (losetup)");
-        for (const QString &tool : { u"mkfs.exfat"_s, u"mount.exfat-fuse"_s, u"losetup"_s, u"fusermount"_s }) {
+        for (const QString &tool :
+            { u"mkfs.exfat"_s, u"mount.exfat-fuse"_s, u"losetup"_s, u"fusermount"_s }) {
             if (QStandardPaths::findExecutable(tool).isEmpty()
                 && QStandardPaths::findExecutable(tool, { u"/sbin"_s, u"/usr/sbin"_s }).isEmpty())
                 QSKIP(qPrintable(tool + u" is not installed (exfatprogs, exfat-fuse)"_s));

@@ -8,7 +8,9 @@
 #include "kol/kol.h"
 #include "progress/kox_Tacho.h"
 #include "settings/Mev_ini.h"
+#include "support/LibraryEnvironment.h"
 #include "support/TestSupport.h"
+#include "support/TestTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,25 +21,14 @@
 
 using namespace Qt::StringLiterals;
 using kol::test::DialogScript;
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(contents);
-}
-
-} // namespace
+using kol::test::TestTree;
 
 class TestWindowRun : public QObject
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    kol::test::LibraryEnvironment m_env;
     QString m_src;
     QString m_dst;
     QPointer<Tam_Main> m_window;
@@ -63,18 +54,13 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        kol::test::UseHomeFolder(m_home.path(), QStringLiteral("Pelomar"));
-        kol::InitializeLibrary();
-    }
+    void initTestCase() { QVERIFY(m_env.Start()); }
 
     void init()
     {
         QFile::remove(kol::SharedIniFileName());
-        m_src = m_home.path() + u"/src"_s;
-        m_dst = m_home.path() + u"/backup"_s;
+        m_src = m_env.Home() + u"/src"_s;
+        m_dst = m_env.Home() + u"/backup"_s;
         QDir(m_src).removeRecursively();
         QDir(m_dst).removeRecursively();
         QDir().mkpath(m_src);
@@ -99,7 +85,7 @@ private slots:
     {
         QFETCH(int, answer);
         for (int i = 0; i < 300; ++i)
-            writeFile(m_src + u"/viele/f%1.txt"_s.arg(i), QByteArray(2000, 'x'));
+            QVERIFY(TestTree::createFile(m_src + u"/viele/f%1.txt"_s.arg(i), QByteArray(2000, 'x')));
         DialogScript script;
         QVERIFY(openWithBackupFolder());
         m_window->me_Dir->setPlainText(m_src + u"/viele\n"_s);
@@ -142,7 +128,7 @@ private slots:
     void listLinesAreUsedAsTyped()
     {
         const QString odd = m_src + u"/Gruß\u00a0an\u2028Max.txt"_s;
-        writeFile(odd, "odd");
+        QVERIFY(TestTree::createFile(odd, "odd"));
         DialogScript script;
         QVERIFY(openWithBackupFolder());
         m_window->me_Einzel->setFocus();
@@ -158,7 +144,8 @@ private slots:
     void tabLeavesAListMemo()
     {
         QVERIFY(kol::test::OpenMainWindow(m_window));
-        for (TMemo *memo : { m_window->me_Einzel, m_window->me_Dir, m_window->me_Ext, m_window->me_Blacklist }) {
+        for (TMemo *memo :
+            { m_window->me_Einzel, m_window->me_Dir, m_window->me_Ext, m_window->me_Blacklist }) {
             memo->setFocus();
             QTRY_VERIFY(memo->hasFocus());
             QTest::keyClick(memo, Qt::Key_Tab);
@@ -169,7 +156,7 @@ private slots:
 
     void unreadableSourcesAreListedInTheLog()
     {
-        writeFile(m_src + u"/da.txt"_s, "d");
+        QVERIFY(TestTree::createFile(m_src + u"/da.txt"_s, "d"));
         const QString missing = m_src + u"/fehlt.txt"_s;
         DialogScript script;
         QVERIFY(openWithBackupFolder());

@@ -16,6 +16,8 @@
 
 #include "platform/Application.h"
 #include "platform/Shell.h"
+#include "support/LibraryEnvironment.h"
+#include "support/TestTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +26,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
@@ -35,47 +36,22 @@
 using namespace Qt::StringLiterals;
 
 using kol::test::DialogScript;
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &contents, const QDateTime &mtime = QDateTime())
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(contents);
-    f.close();
-    if (mtime.isValid()) {
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(mtime, QFileDevice::FileModificationTime));
-        f.close();
-    }
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-
-} // namespace
+using kol::test::TestTree;
 
 class TestMainWindow : public QObject
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    kol::test::LibraryEnvironment m_env;
     QString m_src;
     QString m_dst;
     QPointer<Tam_Main> m_window;
 
     QString iniPath() const { return kol::SharedIniFileName(); }
 
-    Tam_Main *openWindow() { return kol::test::OpenMainWindow(m_window); }
-    void closeWindow() { kol::test::CloseMainWindow(m_window); }
+    bool openWindow() { return kol::test::OpenMainWindow(m_window); }
+    bool closeWindow() { return kol::test::CloseMainWindow(m_window); }
 
     QPushButton *nextButton() const { return m_window->wz->BtnNext()->Button(); }
     QPushButton *backButton() const { return m_window->wz->BtnBack()->Button(); }
@@ -112,34 +88,28 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        kol::test::UseHomeFolder(m_home.path(), QStringLiteral("Pelomar"));
-        kol::InitializeLibrary();
-        QVERIFY(iniPath().startsWith(m_home.path() + QStringLiteral("/share/Velmora/")));
+        QVERIFY(m_env.Start());
+        QVERIFY(iniPath().startsWith(m_env.Home() + QStringLiteral("/share/Velmora/")));
         QVERIFY(iniPath().endsWith(QStringLiteral("/Pelomar.ini")));
     }
 
     void init()
     {
         QFile::remove(iniPath());
-        m_src = m_home.path() + QStringLiteral("/src");
-        m_dst = m_home.path() + QStringLiteral("/backup");
-        QDir(m_src).removeRecursively();
-        QDir(m_dst).removeRecursively();
-        QDir().mkpath(m_src);
-        QDir().mkpath(m_dst);
+        QVERIFY(kol::test::MakeRunFolders(m_env.Home(), m_src, m_dst));
     }
 
     void cleanup()
     {
         DialogScript script; // closing saves; nothing may block
-        closeWindow();
+        QVERIFY(closeWindow());
     }
 
     void firstStartIsEmptyAndCaptioned()
     {
         DialogScript script;
-        Tam_Main *w = openWindow();
+        QVERIFY(openWindow());
+        Tam_Main *w = m_window;
         QCOMPARE(w->windowTitle(), QStringLiteral("Pelomar 2016.04.15 auf ") + kol::LocalComputerName());
         for (TMemo *memo : { w->me_Einzel, w->me_Dir, w->me_Ext, w->me_Blacklist, w->me_Status })
             QVERIFY(memo->Lines().isEmpty());
@@ -157,7 +127,8 @@ private slots:
     void toolBarWrapsAndBoxGrows()
     {
         DialogScript script;
-        Tam_Main *w = openWindow();
+        QVERIFY(openWindow());
+        Tam_Main *w = m_window;
         auto *bar = w->tb_WichtigeDateien;
         QCOMPARE(bar->height(), 2 * TFolderButtonBar::kButtonHeight);
         QCOMPARE(w->gb_WichtigeVerzeichnisse->height(), bar->height() + 20);
@@ -181,7 +152,8 @@ private slots:
             requests << r;
             return 42;
         });
-        Tam_Main *w = openWindow();
+        QVERIFY(openWindow());
+        Tam_Main *w = m_window;
         w->ax_TempDir->trigger();
         w->ax_AlleLaufwerke->trigger();
         kol::SetShellLauncher(old);
@@ -194,13 +166,14 @@ private slots:
     void drops()
     {
         DialogScript script;
-        Tam_Main *w = openWindow();
+        QVERIFY(openWindow());
+        Tam_Main *w = m_window;
         const QString a = m_src + QStringLiteral("/a.txt");
         const QString b = m_src + QStringLiteral("/b.doc");
         const QString c = m_src + QStringLiteral("/README");
-        writeFile(a, "a");
-        writeFile(b, "b");
-        writeFile(c, "c");
+        QVERIFY(TestTree::createFile(a, "a"));
+        QVERIFY(TestTree::createFile(b, "b"));
+        QVERIFY(TestTree::createFile(c, "c"));
         const QString folder = m_src + QStringLiteral("/sub");
         QDir().mkpath(folder);
 
@@ -249,7 +222,7 @@ private slots:
     {
         QFETCH(QString, expected);
         DialogScript script;
-        openWindow();
+        QVERIFY(openWindow());
         QTest::mouseClick(nextButton(), Qt::LeftButton);
         QCOMPARE(m_window->wz->ActivePageIndex(), 0);
         QCOMPARE(script.Messages().size(), 1);
@@ -262,7 +235,7 @@ private slots:
     void emptyListsGiveOnlyTheSummary()
     {
         DialogScript script;
-        openWindow();
+        QVERIFY(openWindow());
         chooseTarget(script, m_dst);
         QCOMPARE(m_window->ed_ZielDir->Key(), m_dst + QLatin1Char('/'));
         runBackup();
@@ -276,16 +249,16 @@ private slots:
     void backupCopiesNewerFilesOnly()
     {
         const QDateTime old(QDate(2016, 4, 15), QTime(10, 0, 1));
-        writeFile(m_src + u"/single.txt"_s, "single", old);
-        writeFile(m_src + u"/tree/a.txt"_s, "aaa", old);
-        writeFile(m_src + u"/tree/sub/b.dat"_s, "bbb");
-        writeFile(m_src + u"/tree/skip.TMP"_s, "tmp");
-        writeFile(m_src + u"/tree/Temp/c.txt"_s, "c");
-        writeFile(m_src + u"/tree/TEMP2/d.txt"_s, "d");
-        writeFile(m_src + u"/tree/.hidden/e.txt"_s, "e");
+        QVERIFY(TestTree::createFile(m_src + u"/single.txt"_s, "single", old));
+        QVERIFY(TestTree::createFile(m_src + u"/tree/a.txt"_s, "aaa", old));
+        QVERIFY(TestTree::createFile(m_src + u"/tree/sub/b.dat"_s, "bbb"));
+        QVERIFY(TestTree::createFile(m_src + u"/tree/skip.TMP"_s, "tmp"));
+        QVERIFY(TestTree::createFile(m_src + u"/tree/Temp/c.txt"_s, "c"));
+        QVERIFY(TestTree::createFile(m_src + u"/tree/TEMP2/d.txt"_s, "d"));
+        QVERIFY(TestTree::createFile(m_src + u"/tree/.hidden/e.txt"_s, "e"));
 
         DialogScript script;
-        openWindow();
+        QVERIFY(openWindow());
         chooseTarget(script, m_dst);
         typeLines(m_window->me_Einzel, { m_src + u"/single.txt"_s });
         typeLines(m_window->me_Dir, { m_src + u"/tree"_s });
@@ -302,8 +275,8 @@ private slots:
             base + m_src + u"/tree/a.txt"_s, QString(80, u'-'), u"5 Dateien wurden gesichert."_s,
             u"1 versteckter Eintrag wurde nicht gesichert."_s, QString(80, u'=') };
         QCOMPARE(status(), expected);
-        QCOMPARE(readFile(target(m_src + u"/tree/sub/b.dat"_s)), QByteArray("bbb"));
-        QCOMPARE(readFile(target(m_src + u"/single.txt"_s)), QByteArray("single"));
+        QCOMPARE(TestTree::readFile(target(m_src + u"/tree/sub/b.dat"_s)), QByteArray("bbb"));
+        QCOMPARE(TestTree::readFile(target(m_src + u"/single.txt"_s)), QByteArray("single"));
         QVERIFY(!QFileInfo::exists(target(m_src + u"/tree/skip.TMP"_s)));
         QVERIFY(!QFileInfo::exists(target(m_src + u"/tree/Temp/c.txt"_s)));
         QVERIFY(!QFileInfo::exists(target(m_src + u"/tree/.hidden/e.txt"_s)));
@@ -314,32 +287,33 @@ private slots:
         // A second run: equal times copy nothing; its lines follow the first run's closing line.
         QTest::mouseClick(backButton(), Qt::LeftButton);
         QCOMPARE(m_window->wz->BtnCancel()->Button()->text(), QStringLiteral("Abbrechen"));
-        writeFile(m_src + u"/tree/a.txt"_s, "changed", old.addSecs(60));
+        QVERIFY(TestTree::createFile(m_src + u"/tree/a.txt"_s, "changed", old.addSecs(60)));
         runBackup();
         const QStringList second = status().mid(expected.size());
         QCOMPARE(second,
             QStringList({ m_src + u"/tree"_s, base + m_src + u"/tree/a.txt"_s, QString(80, u'-'),
                 u"1 Datei wurde gesichert."_s, u"1 versteckter Eintrag wurde nicht gesichert."_s,
                 QString(80, u'=') }));
-        QCOMPARE(readFile(target(m_src + u"/tree/a.txt"_s)), QByteArray("changed"));
+        QCOMPARE(TestTree::readFile(target(m_src + u"/tree/a.txt"_s)), QByteArray("changed"));
     }
 
     void readOnlyTargetStopsTheRunWithoutSummary()
     {
-        writeFile(m_src + u"/a.txt"_s, "new");
-        writeFile(target(m_src + u"/a.txt"_s), "old", QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        QVERIFY(TestTree::createFile(m_src + u"/a.txt"_s, "new"));
+        QVERIFY(TestTree::createFile(
+            target(m_src + u"/a.txt"_s), "old", QDateTime(QDate(2000, 1, 1), QTime(0, 0))));
         QVERIFY(::chmod(QFile::encodeName(target(m_src + u"/a.txt"_s)).constData(), 0444) == 0);
-        writeFile(m_src + u"/b.txt"_s, "b");
+        QVERIFY(TestTree::createFile(m_src + u"/b.txt"_s, "b"));
 
         DialogScript script;
-        openWindow();
+        QVERIFY(openWindow());
         chooseTarget(script, m_dst);
         typeLines(m_window->me_Einzel, { m_src + u"/a.txt"_s, m_src + u"/b.txt"_s });
         runBackup();
         QCOMPARE(script.Messages().size(), 1);
         QCOMPARE(script.Messages().at(0).type, kol::MsgDlgType::Error);
         QVERIFY(script.Messages().at(0).text.contains(target(m_src + u"/a.txt"_s)));
-        QCOMPARE(readFile(target(m_src + u"/a.txt"_s)), QByteArray("old"));
+        QCOMPARE(TestTree::readFile(target(m_src + u"/a.txt"_s)), QByteArray("old"));
         QVERIFY(!QFileInfo::exists(target(m_src + u"/b.txt"_s)));
         const QStringList lines = status();
         QVERIFY(!lines.contains(QString(80, u'-')));
@@ -351,11 +325,11 @@ private slots:
 
     void restartRestoresListsFolderHistoryAndGeometry()
     {
-        const QString other = m_home.path() + QStringLiteral("/other");
+        const QString other = m_env.Home() + QStringLiteral("/other");
         QDir().mkpath(other);
         {
             DialogScript script;
-            openWindow();
+            QVERIFY(openWindow());
             chooseTarget(script, other);
             chooseTarget(script, m_dst);
             typeLines(m_window->me_Einzel, { u"/x/einzel.txt"_s, u"  blanks  "_s });
@@ -363,7 +337,7 @@ private slots:
             typeLines(m_window->me_Ext, { u".bak"_s, u""_s });
             typeLines(m_window->me_Blacklist, { u"cache"_s });
             m_window->setGeometry(40, 50, 600, 700);
-            closeWindow();
+            QVERIFY(closeWindow());
         }
         kol::ProfileIni ini(iniPath());
         const QStringList keys = ini.ReadSection(QStringLiteral("Tam_Main"));
@@ -376,7 +350,8 @@ private slots:
         QCOMPARE(keys, expectedKeys);
 
         DialogScript script;
-        Tam_Main *w = openWindow();
+        QVERIFY(openWindow());
+        Tam_Main *w = m_window;
         QCOMPARE(w->me_Einzel->Lines(), QStringList({ u"/x/einzel.txt"_s, u"blanks"_s }));
         QCOMPARE(w->me_Dir->Lines(), QStringList({ u"/x/dir"_s }));
         QCOMPARE(w->me_Ext->Lines(), QStringList({ u".bak"_s, u""_s }));
@@ -390,9 +365,9 @@ private slots:
     // Pictures of both pages for a look by eye, saved beside the test executable.
     void screenshotsOfBothPages()
     {
-        writeFile(m_src + u"/tree/a.txt"_s, "a");
+        QVERIFY(TestTree::createFile(m_src + u"/tree/a.txt"_s, "a"));
         DialogScript script;
-        openWindow();
+        QVERIFY(openWindow());
         chooseTarget(script, m_dst);
         typeLines(m_window->me_Dir, { m_src + u"/tree"_s });
         typeLines(m_window->me_Ext, { u".tmp"_s, u".bak"_s });
@@ -413,10 +388,10 @@ private slots:
     void cancelInTheMiddleStillWalksTheFolders()
     {
         for (int i = 0; i < 400; ++i)
-            writeFile(m_src + QStringLiteral("/one/f%1.txt").arg(i), "x");
-        writeFile(m_src + u"/two/g.txt"_s, "g");
+            QVERIFY(TestTree::createFile(m_src + QStringLiteral("/one/f%1.txt").arg(i), "x"));
+        QVERIFY(TestTree::createFile(m_src + u"/two/g.txt"_s, "g"));
         DialogScript script;
-        openWindow();
+        QVERIFY(openWindow());
         chooseTarget(script, m_dst);
         typeLines(m_window->me_Dir, { m_src + u"/one"_s, m_src + u"/two"_s });
         QTest::mouseClick(nextButton(), Qt::LeftButton);

@@ -26,13 +26,8 @@ using namespace kol;
 
 namespace {
 
-class Db : public kol::test::MemoryDatabase
-{
-public:
-    explicit Db(int rows)
-        : MemoryDatabase(Rows(rows))
-    { }
-};
+// A private in-memory SQLite table "items" with a given number of rows.
+using Db = kol::test::MemoryDatabase;
 
 // A panel on a window, bound to a table.
 struct Fixture

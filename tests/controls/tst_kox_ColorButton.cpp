@@ -7,11 +7,11 @@
 #include "platform/ProfileIni.h"
 #include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/LibraryEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kol;
@@ -65,19 +65,10 @@ class TestColorButton : public QObject
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_home;
-
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
-        SetApplicationFilePath(m_home.path() + QStringLiteral("/Pelomar"));
-        SetCommandLineParameters(QStringList());
-        InitializeLibrary();
+        QVERIFY(m_env.Start());
         QCOMPARE(CustomColorsText(), kStartColors);
     }
 
@@ -276,6 +267,9 @@ private slots:
         QCOMPARE(f.a->Color(), QColor(0, 0, 128));
         QCOMPARE(f.b->Color(), unchanged);
     }
+
+private:
+    kol::test::LibraryEnvironment m_env;
 };
 
 QTEST_MAIN(TestColorButton)

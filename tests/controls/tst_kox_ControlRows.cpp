@@ -8,10 +8,10 @@
 #include "platform/ProfileIni.h"
 #include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/LibraryEnvironment.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kol;
@@ -31,7 +31,7 @@ class tst_kox_ControlRows : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    kol::test::LibraryEnvironment m_env;
     const QString m_section = QStringLiteral("Tam_Probe");
 
     QStringList keys() const { return ProfileIni(SharedIniFileName()).ReadSection(m_section); }
@@ -66,13 +66,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
-        SetApplicationFilePath(m_home.path() + QStringLiteral("/Pelomar"));
-        SetCommandLineParameters(QStringList());
-        InitializeLibrary();
+        QVERIFY(m_env.Start());
         QVERIFY(ParameterRowNames().contains(QStringLiteral("TkolKeyComboBox")));
         QVERIFY(ParameterRowNames().contains(QStringLiteral("TkolDirectoryKeyComboBox")));
     }

@@ -10,6 +10,7 @@
 #include "platform/ProfileIni.h"
 #include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/LibraryEnvironment.h"
 #include "support/TestSupport.h"
 #include "text/kox_date.h"
 
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -86,19 +86,10 @@ class tst_kox_DatumButton : public QObject
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_home;
-
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
-        SetApplicationFilePath(m_home.path() + QStringLiteral("/Pelomar"));
-        SetCommandLineParameters(QStringList());
-        InitializeLibrary();
+        QVERIFY(m_env.Start());
         QCOMPARE(GlobalFormatSettings().shortDateFormat, QStringLiteral("dd.mm.yyyy"));
     }
 
@@ -846,6 +837,9 @@ private slots:
         QCOMPARE(db->Datum(), d(2016, 4, 15));
         QCOMPARE(db->CaptionAsString(), QStringLiteral("2016"));
     }
+
+private:
+    kol::test::LibraryEnvironment m_env;
 };
 
 QTEST_MAIN(tst_kox_DatumButton)

@@ -6,12 +6,12 @@
 #include "platform/Application.h"
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
+#include "support/LibraryEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -62,17 +62,10 @@ class tst_kox_EingabeVonBis : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    kol::test::LibraryEnvironment m_env;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
-        SetCommandLineParameters(QStringList());
-        InitializeLibrary();
-    }
+    void initTestCase() { QVERIFY(m_env.Start()); }
 
     void windowAndPrefill()
     {

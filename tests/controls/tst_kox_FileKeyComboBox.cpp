@@ -8,6 +8,7 @@
 #include "platform/ProfileIni.h"
 #include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/LibraryEnvironment.h"
 #include "support/TestSupport.h"
 #include "sys/kox_sys.h"
 
@@ -60,7 +61,7 @@ class TestFileKeyComboBox : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    kol::test::LibraryEnvironment m_env;
 
     static QString iniValue(const QString &key)
     {
@@ -69,16 +70,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
-        SetApplicationFilePath(m_home.path() + QStringLiteral("/Pelomar"));
-        SetCommandLineParameters(QStringList());
-        InitializeLibrary();
-    }
+    void initTestCase() { QVERIFY(m_env.Start()); }
 
     void construction()
     {

@@ -8,13 +8,13 @@
 #include "platform/ProfileIni.h"
 #include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/LibraryEnvironment.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kol;
@@ -107,19 +107,10 @@ class TestGroupbox : public QObject
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_home;
-
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
-        SetApplicationFilePath(m_home.path() + QStringLiteral("/Pelomar"));
-        SetCommandLineParameters(QStringList());
-        InitializeLibrary();
+        QVERIFY(m_env.Start());
         QVERIFY(greyText() != windowText());
     }
 
@@ -292,6 +283,9 @@ private slots:
         QCOMPARE(b.edit->text(), QStringLiteral("Anna"));
         QCOMPARE(b.afterClicks, 0);
     }
+
+private:
+    kol::test::LibraryEnvironment m_env;
 };
 
 QTEST_MAIN(TestGroupbox)

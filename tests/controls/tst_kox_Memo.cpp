@@ -10,7 +10,9 @@
 #include "platform/ProfileIni.h"
 #include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/LibraryEnvironment.h"
 #include "support/TestSupport.h"
+#include "support/TestTree.h"
 #include "sys/kox_sys.h"
 #include "text/kox_date.h"
 #include "text/kox_str.h"
@@ -45,10 +47,7 @@ QString line(QChar c, int n)
 
 QString readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<unreadable>");
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(kol::test::TestTree::readFile(path));
 }
 
 class Tam_Log : public QWidget
@@ -68,18 +67,12 @@ class tst_kox_Memo : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    kol::test::LibraryEnvironment m_env;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
-        SetApplicationFilePath(m_home.path() + QStringLiteral("/Pelomar"));
-        SetCommandLineParameters(QStringList { QStringLiteral("/Systemdatum=15.04.2016") });
-        InitializeLibrary();
+        QVERIFY(m_env.Start(QStringList { QStringLiteral("/Systemdatum=15.04.2016") }));
         InitializeKoxDate();
         QCOMPARE(Heute(), EncodeDate(2016, 4, 15));
     }
@@ -591,7 +584,7 @@ private slots:
         QFETCH(QStringList, present);
         QFETCH(QString, written);
         const QString documents = MyDocumentsDirectory();
-        QVERIFY(documents.startsWith(m_home.path()));
+        QVERIFY(documents.startsWith(m_env.Home()));
         QDir(documents).removeRecursively();
         QVERIFY(QDir().mkpath(documents));
         for (const QString &name : present) {

@@ -16,14 +16,8 @@ using namespace kol;
 
 namespace {
 
-// A private in-memory SQLite table "items" with the given number of rows.
-class Db : public kol::test::MemoryDatabase
-{
-public:
-    explicit Db(int rows)
-        : MemoryDatabase(Rows(rows))
-    { }
-};
+// A private in-memory SQLite table "items" with a given number of rows.
+using Db = kol::test::MemoryDatabase;
 
 // "FPNL nED PC R": enabled buttons as letters, "-" for disabled ones, in creation order.
 QString Enabled(const TkolNavigatorX &nav)

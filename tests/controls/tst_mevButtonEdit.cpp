@@ -8,6 +8,7 @@
 #include "platform/ProfileIni.h"
 #include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/LibraryEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -73,20 +74,11 @@ class TestButtonEdit : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    kol::test::LibraryEnvironment m_env;
     QByteArray m_savedTemp;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
-        SetApplicationFilePath(m_home.path() + QStringLiteral("/Pelomar"));
-        SetCommandLineParameters(QStringList());
-        InitializeLibrary();
-    }
+    void initTestCase() { QVERIFY(m_env.Start()); }
 
     void init() { clearTableVariables(); }
     void cleanupTestCase() { clearTableVariables(); }

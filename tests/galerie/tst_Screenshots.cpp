@@ -23,6 +23,7 @@
 #include "sys/kox_sys.h"
 
 #include "platform/Application.h"
+#include "support/LibraryEnvironment.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -40,7 +41,6 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -188,45 +188,43 @@ class TestScreenshots : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    kol::test::LibraryEnvironment m_env { QStringLiteral("kol-galerie") };
     QPointer<TKolGalerie> m_galerie;
     QPointer<Tam_Main> m_main;
 
-    TKolGalerie *openGalerie()
+    // Both return false when the gallery did not get there in time: QVERIFY(openGalerie()).
+    bool openGalerie()
     {
         if (m_galerie)
-            return m_galerie;
+            return true;
         m_galerie = new TKolGalerie();
         kol::SetMainForm(m_galerie);
         m_galerie->show();
-        [&] { QTRY_VERIFY(m_galerie->IsAfterCreateDone()); }();
-        return m_galerie;
+        return QTest::qWaitFor([&] { return m_galerie && m_galerie->IsAfterCreateDone(); });
     }
 
-    void closeGalerie()
+    bool closeGalerie()
     {
         if (!m_galerie)
-            return;
+            return true;
         DialogScript script; // closing saves; nothing may block
         m_galerie->close();
-        QTRY_VERIFY(m_galerie.isNull());
+        return QTest::qWaitFor([&] { return m_galerie.isNull(); });
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        kol::test::UseHomeFolder(m_home.path(), QStringLiteral("kol-galerie"));
-        kol::InitializeLibrary();
-        QVERIFY(kol::SharedIniFileName().startsWith(m_home.path() + QStringLiteral("/share/")));
+        QVERIFY(m_env.Start());
+        QVERIFY(kol::SharedIniFileName().startsWith(m_env.Home() + QStringLiteral("/share/")));
         QVERIFY(kol::SharedIniFileName().endsWith(QStringLiteral("/kol-galerie.ini")));
-        QVERIFY(kol::TempDirectory().startsWith(m_home.path() + QStringLiteral("/tmp/")));
+        QVERIFY(kol::TempDirectory().startsWith(m_env.Home() + QStringLiteral("/tmp/")));
         QDir(screenshotDir()).removeRecursively();
     }
 
     void cleanupTestCase()
     {
-        closeGalerie();
+        QVERIFY(closeGalerie());
         if (m_main) {
             DialogScript script;
             m_main->close();
@@ -238,7 +236,8 @@ private slots:
     void everyTabHasARow()
     {
         DialogScript script;
-        TKolGalerie *g = openGalerie();
+        QVERIFY(openGalerie());
+        TKolGalerie *g = m_galerie;
         QStringList titles;
         for (int i = 0; i < g->pc_Galerie->count(); ++i)
             titles << g->pc_Galerie->tabText(i);
@@ -274,7 +273,8 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, file);
         DialogScript script;
-        TKolGalerie *g = openGalerie();
+        QVERIFY(openGalerie());
+        TKolGalerie *g = m_galerie;
         int index = -1;
         for (int i = 0; i < g->pc_Galerie->count(); ++i) {
             if (g->pc_Galerie->tabText(i) == title)
@@ -342,7 +342,8 @@ private slots:
     void wizardSkipsTheHiddenPage()
     {
         DialogScript script;
-        TKolGalerie *g = openGalerie();
+        QVERIFY(openGalerie());
+        TKolGalerie *g = m_galerie;
         g->wz->SetActivePageIndex(0);
         QCOMPARE(g->wz->StatusLabel()->text(), QStringLiteral("Seite 1 von 2"));
         QTest::mouseClick(g->wz->BtnNext()->Button(), Qt::LeftButton);
@@ -355,7 +356,8 @@ private slots:
     void demoTableColoursRowsByStock()
     {
         DialogScript script;
-        TKolGalerie *g = openGalerie();
+        QVERIFY(openGalerie());
+        TKolGalerie *g = m_galerie;
         QVERIFY(QFileInfo::exists(TKolGalerie::DemoDatenbankName()));
         QVERIFY(TKolGalerie::DemoDatenbankName().startsWith(kol::TempDirectory()));
         QVERIFY(g->ds_Artikel->Active());
@@ -391,7 +393,8 @@ private slots:
     void progressRunsAllSteps()
     {
         DialogScript script;
-        TKolGalerie *g = openGalerie();
+        QVERIFY(openGalerie());
+        TKolGalerie *g = m_galerie;
         g->SetSchrittDauer(0);
         QCOMPARE(g->FortschrittZeigen(), TKolGalerie::kFortschrittSchritte);
         QCOMPARE(g->tacho->Position(), TKolGalerie::kFortschrittSchritte);
@@ -402,14 +405,15 @@ private slots:
     void stateSurvivesRestart()
     {
         DialogScript script;
-        TKolGalerie *g = openGalerie();
+        QVERIFY(openGalerie());
+        TKolGalerie *g = m_galerie;
         g->pc_Galerie->setCurrentIndex(5);
         g->ed_Name->setText(QStringLiteral("Erika Mustermann"));
         g->wz->SetActivePageIndex(2);
         QVERIFY(g->kcb_Schrittweise->SelectKey(QStringLiteral("23")));
         QVERIFY(g->kcb_Reihum->SelectKey(QStringLiteral("3")));
-        g->ed_Verzeichnis->AddDirectory(m_home.path() + QStringLiteral("/Ablage/"));
-        QVERIFY(g->ed_Verzeichnis->SelectKey(m_home.path() + QStringLiteral("/Ablage/")));
+        g->ed_Verzeichnis->AddDirectory(m_env.Home() + QStringLiteral("/Ablage/"));
+        QVERIFY(g->ed_Verzeichnis->SelectKey(m_env.Home() + QStringLiteral("/Ablage/")));
         g->ed_DateiKnopf->setText(QStringLiteral("/srv/daten/liste.ini"));
         g->db_Zeitraum->SetAnzeigeModus(kol::koldbm_Quartal);
         g->me_Protokoll->Add(QStringLiteral("Zusatzzeile"));
@@ -419,16 +423,17 @@ private slots:
         g->findChild<QSpinBox *>(QStringLiteral("se_Minuten"))->setValue(45);
         g->findChild<QRadioButton *>(QStringLiteral("rb_Netzwerk"))->setChecked(true);
         g->ds_Artikel->MoveTo(17);
-        closeGalerie();
+        QVERIFY(closeGalerie());
 
-        g = openGalerie();
+        QVERIFY(openGalerie());
+        g = m_galerie;
         QCOMPARE(g->pc_Galerie->currentIndex(), 5);
         QCOMPARE(g->ed_Name->text(), QStringLiteral("Erika Mustermann"));
         QCOMPARE(g->wz->ActivePage(), g->wz_3);
         QCOMPARE(g->kcb_Schrittweise->Key(), QStringLiteral("23"));
         QCOMPARE(g->kcb_Schrittweise->Text(), QStringLiteral("München"));
         QCOMPARE(g->kcb_Reihum->Key(), QStringLiteral("3"));
-        QCOMPARE(g->ed_Verzeichnis->Key(), m_home.path() + QStringLiteral("/Ablage/"));
+        QCOMPARE(g->ed_Verzeichnis->Key(), m_env.Home() + QStringLiteral("/Ablage/"));
         QCOMPARE(g->ed_DateiKnopf->text(), QStringLiteral("/srv/daten/liste.ini"));
         QCOMPARE(g->db_Zeitraum->AnzeigeModus(), kol::koldbm_Quartal);
         // The settings file keeps no trailing blanks of a value.

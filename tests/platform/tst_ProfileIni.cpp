@@ -1,5 +1,6 @@
 #include "platform/Exceptions.h"
 #include "platform/ProfileIni.h"
+#include "support/TestTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,24 +18,9 @@
 #endif
 
 using namespace kol;
+using kol::test::TestTree;
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-
 QByteArray utf16(const QString &text, bool bigEndian)
 {
     QByteArray out = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
@@ -149,10 +135,10 @@ void tst_ProfileIni::init()
 void tst_ProfileIni::windows1252WithCrlfIsReadAndKeptOnWrite()
 {
     const QString file = path(QStringLiteral("ansi.ini"));
-    writeBytes(file,
+    QVERIFY(TestTree::createFile(file,
         QByteArray("[Tam_Main]\r\nName=M\xFC"
                    "ller\r\nPreis=5 \x80\r\nQuote=\x84"
-                   "Hallo\x93\r\n"));
+                   "Hallo\x93\r\n")));
 
     ProfileIni ini(file);
     QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("Name"), QString()),
@@ -164,7 +150,7 @@ void tst_ProfileIni::windows1252WithCrlfIsReadAndKeptOnWrite()
 
     ini.WriteString(QStringLiteral("Tam_Main"), QStringLiteral("Ort"), QStringLiteral("Köln"));
     ini.Flush();
-    QCOMPARE(readBytes(file),
+    QCOMPARE(TestTree::readFile(file),
         QByteArray("[Tam_Main]\r\nName=M\xFC"
                    "ller\r\nPreis=5 \x80\r\nQuote=\x84"
                    "Hallo\x93\r\nOrt=K\xF6"
@@ -182,7 +168,8 @@ void tst_ProfileIni::utf16WithBomIsReadAndKeptOnWrite()
 {
     QFETCH(bool, bigEndian);
     const QString file = path(QStringLiteral("wide.ini"));
-    writeBytes(file, utf16(QStringLiteral("[Straße]\r\nPfad=C:\\Übung\\日本\r\n"), bigEndian));
+    QVERIFY(
+        TestTree::createFile(file, utf16(QStringLiteral("[Straße]\r\nPfad=C:\\Übung\\日本\r\n"), bigEndian)));
 
     ProfileIni ini(file);
     QCOMPARE(ini.ReadString(QStringLiteral("STRASSE"), QStringLiteral("Pfad"), QStringLiteral("?")),
@@ -192,19 +179,19 @@ void tst_ProfileIni::utf16WithBomIsReadAndKeptOnWrite()
 
     ini.WriteString(QStringLiteral("Straße"), QStringLiteral("Neu"), QStringLiteral("ä"));
     ini.Flush();
-    QCOMPARE(
-        readBytes(file), utf16(QStringLiteral("[Straße]\r\nPfad=C:\\Übung\\日本\r\nNeu=ä\r\n"), bigEndian));
+    QCOMPARE(TestTree::readFile(file),
+        utf16(QStringLiteral("[Straße]\r\nPfad=C:\\Übung\\日本\r\nNeu=ä\r\n"), bigEndian));
 }
 
 void tst_ProfileIni::utf8WithBomKeepsItsBom()
 {
     const QString file = path(QStringLiteral("bom.ini"));
-    writeBytes(file, QByteArray("\xEF\xBB\xBF[A]\nx=\xC3\xA4\n"));
+    QVERIFY(TestTree::createFile(file, QByteArray("\xEF\xBB\xBF[A]\nx=\xC3\xA4\n")));
     ProfileIni ini(file);
     QCOMPARE(ini.ReadString(QStringLiteral("A"), QStringLiteral("x"), QString()), QStringLiteral("ä"));
     ini.WriteString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("€"));
     ini.Flush();
-    QCOMPARE(readBytes(file), QByteArray("\xEF\xBB\xBF[A]\nx=\xC3\xA4\ny=\xE2\x82\xAC\n"));
+    QCOMPARE(TestTree::readFile(file), QByteArray("\xEF\xBB\xBF[A]\nx=\xC3\xA4\ny=\xE2\x82\xAC\n"));
 }
 
 void tst_ProfileIni::newFileIsUtf8WithLf()
@@ -215,18 +202,18 @@ void tst_ProfileIni::newFileIsUtf8WithLf()
     ini.WriteString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QStringLiteral("/home/jürgen"));
     QVERIFY(!QFileInfo::exists(file)); // nothing on disk before the flush
     ini.Flush();
-    QCOMPARE(readBytes(file), QByteArray("[Tam_Main]\nme_Dir_0=/home/j\xC3\xBCrgen\n"));
+    QCOMPARE(TestTree::readFile(file), QByteArray("[Tam_Main]\nme_Dir_0=/home/j\xC3\xBCrgen\n"));
 }
 
 void tst_ProfileIni::characterOutsideCodePageTurnsFileIntoUtf8()
 {
     const QString file = path(QStringLiteral("ansi.ini"));
-    writeBytes(file,
+    QVERIFY(TestTree::createFile(file,
         QByteArray("[S]\r\nName=M\xFC"
-                   "ller\r\n"));
+                   "ller\r\n")));
     WritePrivateProfileString(
         QStringLiteral("S"), QStringLiteral("Griechisch"), QStringLiteral("Ωμέγα"), file);
-    QCOMPARE(readBytes(file),
+    QCOMPARE(TestTree::readFile(file),
         QByteArray("[S]\r\nName=M\xC3\xBCller\r\nGriechisch=\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\r\n"));
     QCOMPARE(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("Name"), QString(), file),
         QStringLiteral("Müller"));
@@ -258,7 +245,7 @@ void tst_ProfileIni::valuesAreTrimmedAndUnquoted()
     QFETCH(QByteArray, stored);
     QFETCH(QString, expected);
     const QString file = path(QStringLiteral("q.ini"));
-    writeBytes(file, "[S]\n  key  =" + stored + "\n");
+    QVERIFY(TestTree::createFile(file, "[S]\n  key  =" + stored + "\n"));
     const QString value = GetPrivateProfileString(
         QStringLiteral("S"), QStringLiteral("KEY"), QStringLiteral("default"), file);
     QCOMPARE(value, expected);
@@ -271,7 +258,7 @@ void tst_ProfileIni::longValueIsReadBackCut()
     for (int i = 0; i < 3000; ++i)
         value += QChar(u'a' + i % 26);
     WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("Lang"), value, file);
-    QVERIFY(readBytes(file).contains(value.toUtf8())); // stored whole
+    QVERIFY(TestTree::readFile(file).contains(value.toUtf8())); // stored whole
     const QString read
         = GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("Lang"), QString(), file);
     QCOMPARE(read.size(), 2047);
@@ -281,9 +268,9 @@ void tst_ProfileIni::longValueIsReadBackCut()
 void tst_ProfileIni::duplicatesAndLetterCase()
 {
     const QString file = path(QStringLiteral("dup.ini"));
-    writeBytes(file,
+    QVERIFY(TestTree::createFile(file,
         "[Tam_Main]\nme_Dir_0=erste\nME_DIR_0=zweite\n[TAM_MAIN]\nme_dir_0=dritte\nNurHier=4\n"
-        "[Andere]\nx=1\n");
+        "[Andere]\nx=1\n"));
     ProfileIni ini(file);
     // The first section and the first key of a name count.
     QCOMPARE(ini.ReadString(QStringLiteral("tam_main"), QStringLiteral("Me_Dir_0"), QString()),
@@ -295,14 +282,14 @@ void tst_ProfileIni::duplicatesAndLetterCase()
 
     ini.WriteString(QStringLiteral("TAM_MAIN"), QStringLiteral("me_dir_0"), QStringLiteral("neu"));
     ini.Flush();
-    QCOMPARE(readBytes(file),
+    QCOMPARE(TestTree::readFile(file),
         QByteArray("[Tam_Main]\nme_Dir_0=neu\nME_DIR_0=zweite\n[TAM_MAIN]\n"
                    "me_dir_0=dritte\nNurHier=4\n[Andere]\nx=1\n"));
 
     // Erasing removes every occurrence, so no stale duplicate comes to light afterwards.
     ini.EraseSection(QStringLiteral("tam_MAIN"));
     ini.Flush();
-    QCOMPARE(readBytes(file), QByteArray("[Andere]\nx=1\n"));
+    QCOMPARE(TestTree::readFile(file), QByteArray("[Andere]\nx=1\n"));
     QCOMPARE(ProfileIni(file).ReadString(
                  QStringLiteral("Tam_Main"), QStringLiteral("NurHier"), QStringLiteral("-")),
         QStringLiteral("-"));
@@ -311,21 +298,22 @@ void tst_ProfileIni::duplicatesAndLetterCase()
 void tst_ProfileIni::newKeyGoesToEndOfItsSectionAndNewSectionToEndOfFile()
 {
     const QString file = path(QStringLiteral("order.ini"));
-    writeBytes(file, "; Kommentar\n[A]\na1=1\n\n[B]\nb1=2\n");
+    QVERIFY(TestTree::createFile(file, "; Kommentar\n[A]\na1=1\n\n[B]\nb1=2\n"));
     ProfileIni ini(file);
     ini.WriteString(QStringLiteral("a"), QStringLiteral("a2"), QStringLiteral("3"));
     ini.WriteString(QStringLiteral("C"), QStringLiteral("c1"), QStringLiteral("4"));
     ini.WriteString(QStringLiteral("B"), QStringLiteral("b2"), QStringLiteral("5"));
     ini.Flush();
-    QCOMPARE(readBytes(file), QByteArray("; Kommentar\n[A]\na1=1\na2=3\n\n[B]\nb1=2\nb2=5\n[C]\nc1=4\n"));
+    QCOMPARE(
+        TestTree::readFile(file), QByteArray("; Kommentar\n[A]\na1=1\na2=3\n\n[B]\nb1=2\nb2=5\n[C]\nc1=4\n"));
 }
 
 void tst_ProfileIni::existingKeyIsReplacedInPlace()
 {
     const QString file = path(QStringLiteral("replace.ini"));
-    writeBytes(file, "[S]\r\nerst=1\r\nMitte = \"alt\"\r\nletzt=3\r\n");
+    QVERIFY(TestTree::createFile(file, "[S]\r\nerst=1\r\nMitte = \"alt\"\r\nletzt=3\r\n"));
     WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("MITTE"), QStringLiteral(" neu "), file);
-    QCOMPARE(readBytes(file), QByteArray("[S]\r\nerst=1\r\nMitte = neu \r\nletzt=3\r\n"));
+    QCOMPARE(TestTree::readFile(file), QByteArray("[S]\r\nerst=1\r\nMitte = neu \r\nletzt=3\r\n"));
     QCOMPARE(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("mitte"), QString(), file),
         QStringLiteral("neu"));
 }
@@ -333,11 +321,11 @@ void tst_ProfileIni::existingKeyIsReplacedInPlace()
 void tst_ProfileIni::deleteKeyAndEraseSection()
 {
     const QString file = path(QStringLiteral("del.ini"));
-    writeBytes(file, "[A]\nx=1\ny=2\nX=3\n[B]\nz=4\n");
+    QVERIFY(TestTree::createFile(file, "[A]\nx=1\ny=2\nX=3\n[B]\nz=4\n"));
     DeletePrivateProfileKey(QStringLiteral("a"), QStringLiteral("x"), file);
-    QCOMPARE(readBytes(file), QByteArray("[A]\ny=2\n[B]\nz=4\n"));
+    QCOMPARE(TestTree::readFile(file), QByteArray("[A]\ny=2\n[B]\nz=4\n"));
     ErasePrivateProfileSection(QStringLiteral("B"), file);
-    QCOMPARE(readBytes(file), QByteArray("[A]\ny=2\n"));
+    QCOMPARE(TestTree::readFile(file), QByteArray("[A]\ny=2\n"));
     QCOMPARE(GetPrivateProfileString(QStringLiteral("B"), QStringLiteral("z"), QStringLiteral("weg"), file),
         QStringLiteral("weg"));
 }
@@ -350,21 +338,22 @@ void tst_ProfileIni::erasingMissingSectionTouchesNothing()
 
     const QString file = path(QStringLiteral("da.ini"));
     const QByteArray content("[A]\r\nx=1\r\n");
-    writeBytes(file, content);
+    QVERIFY(TestTree::createFile(file, content));
     ErasePrivateProfileSection(QStringLiteral("Tam_Main"), file);
     DeletePrivateProfileKey(QStringLiteral("A"), QStringLiteral("fehlt"), file);
-    QCOMPARE(readBytes(file), content);
+    QCOMPARE(TestTree::readFile(file), content);
 
     // Also in a folder that cannot be written: nothing to change, so no error.
     const QString blocker = path(QStringLiteral("datei"));
-    writeBytes(blocker, "x");
+    QVERIFY(TestTree::createFile(blocker, "x"));
     ErasePrivateProfileSection(QStringLiteral("Tam_Main"), blocker + QStringLiteral("/sub.ini"));
 }
 
 void tst_ProfileIni::sectionAndKeyLists()
 {
     const QString file = path(QStringLiteral("lists.ini"));
-    writeBytes(file, "vorher=1\n[Leer]\n[Voll]\n  Eins = \"1\" \nohneGleich\n;kommentar=x\nZwei=2\n");
+    QVERIFY(TestTree::createFile(
+        file, "vorher=1\n[Leer]\n[Voll]\n  Eins = \"1\" \nohneGleich\n;kommentar=x\nZwei=2\n"));
     ProfileIni ini(file);
     QCOMPARE(ini.ReadSections(), (QStringList { QStringLiteral("Leer"), QStringLiteral("Voll") }));
     QCOMPARE(ini.ReadSection(QStringLiteral("voll")),
@@ -403,7 +392,7 @@ void tst_ProfileIni::writeWithoutWritableFolderRaisesGermanError_data()
 void tst_ProfileIni::writeWithoutWritableFolderRaisesGermanError()
 {
     QFETCH(QString, fileName);
-    writeBytes(path(QStringLiteral("datei")), "kein Ordner");
+    QVERIFY(TestTree::createFile(path(QStringLiteral("datei")), "kein Ordner"));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("ordner")));
     const QString file = path(fileName);
     const QString expected = QStringLiteral("In ") + QFileInfo(file).absoluteFilePath()
@@ -418,7 +407,7 @@ void tst_ProfileIni::writeWithoutWritableFolderRaisesGermanError()
     ProfileIni ini(file);
     ini.WriteString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c"));
     QVERIFY_THROWS_EXCEPTION(EIniFileException, ini.Flush());
-    QCOMPARE(readBytes(path(QStringLiteral("datei"))), QByteArray("kein Ordner"));
+    QCOMPARE(TestTree::readFile(path(QStringLiteral("datei"))), QByteArray("kein Ordner"));
 }
 
 void tst_ProfileIni::unreadableExistingFileIsNeverReplaced()
@@ -429,12 +418,12 @@ void tst_ProfileIni::unreadableExistingFileIsNeverReplaced()
     if (::geteuid() == 0)
         QSKIP("root reads every file");
     const QString file = path(QStringLiteral("gesperrt.ini"));
-    writeBytes(file, "[A]\nwichtig=1\n");
+    QVERIFY(TestTree::createFile(file, "[A]\nwichtig=1\n"));
     QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
     QVERIFY_THROWS_EXCEPTION(EIniFileException,
         WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"), file));
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    QCOMPARE(readBytes(file), QByteArray("[A]\nwichtig=1\n"));
+    QCOMPARE(TestTree::readFile(file), QByteArray("[A]\nwichtig=1\n"));
 #endif
 }
 
@@ -444,7 +433,7 @@ void tst_ProfileIni::failedCommitLeavesFileAsItWas()
     QVERIFY(QDir().mkdir(folder));
     const QString file = folder + QStringLiteral("/Pelomar.ini");
     const QByteArray content("[Tam_Main]\r\nme_Dir_0=/daten\r\n[Rest]\r\nr=1\r\n");
-    writeBytes(file, content);
+    QVERIFY(TestTree::createFile(file, content));
 
     LockedFolder lock(folder);
     if (!lock.Active())
@@ -462,7 +451,7 @@ void tst_ProfileIni::failedCommitLeavesFileAsItWas()
             e.Message(), QStringLiteral("In ") + file + QStringLiteral(" kann nicht geschrieben werden"));
     }
     // All or nothing: the old section is still complete, and no temporary file is left behind.
-    QCOMPARE(readBytes(file), content);
+    QCOMPARE(TestTree::readFile(file), content);
     QCOMPARE(
         QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Pelomar.ini") });
     QCOMPARE(GetPrivateProfileString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QString(), file),
@@ -472,7 +461,7 @@ void tst_ProfileIni::failedCommitLeavesFileAsItWas()
 void tst_ProfileIni::batchWritesOnlyOnFlush()
 {
     const QString file = path(QStringLiteral("batch.ini"));
-    writeBytes(file, "[Tam_Main]\nme_Dir_0=alt\nme_Dir_1=alt\n[Rest]\nr=1\n");
+    QVERIFY(TestTree::createFile(file, "[Tam_Main]\nme_Dir_0=alt\nme_Dir_1=alt\n[Rest]\nr=1\n"));
     ProfileIni ini(file);
     ini.EraseSection(QStringLiteral("Tam_Main"));
     for (int i = 0; i < 500; ++i)
@@ -490,7 +479,7 @@ void tst_ProfileIni::batchWritesOnlyOnFlush()
     QCOMPARE(again.ReadSection(QStringLiteral("Tam_Main")).size(), 500);
     QCOMPARE(again.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_499"), QString()),
         QStringLiteral("499"));
-    QCOMPARE(again.ToBytes(), readBytes(file));
+    QCOMPARE(again.ToBytes(), TestTree::readFile(file));
     // A flush without changes leaves the file alone.
     QVERIFY(QFile::remove(file));
     again.Flush();
@@ -505,7 +494,7 @@ void tst_ProfileIni::freeFunctionsReadAndWriteTheFile()
     WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("1"), file);
     WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("2"), file);
     WritePrivateProfileString(QStringLiteral("C"), QStringLiteral("d"), QStringLiteral(""), file);
-    QCOMPARE(readBytes(file), QByteArray("[A]\nb=2\n[C]\nd=\n"));
+    QCOMPARE(TestTree::readFile(file), QByteArray("[A]\nb=2\n[C]\nd=\n"));
     QCOMPARE(GetPrivateProfileString(QStringLiteral("C"), QStringLiteral("d"), QStringLiteral("def"), file),
         QString()); // present but empty is not missing
 }
@@ -543,7 +532,7 @@ void tst_ProfileIni::garbageNeverCrashesAndYieldsDefaults()
 {
     QFETCH(QByteArray, content);
     const QString file = path(QStringLiteral("garbage.ini"));
-    writeBytes(file, content);
+    QVERIFY(TestTree::createFile(file, content));
     {
         ProfileIni ini(file);
         QCOMPARE(

@@ -4,6 +4,7 @@
 #include "platform/ProfileIni.h"
 #include "settings/Mev_ini.h"
 #include "settings/mev_SHFolder.h"
+#include "support/TestTree.h"
 
 #include <QBuffer>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 using namespace kol;
+using kol::test::TestTree;
 
 // A window class of the program, as its settings sections name it.
 class Tam_Main : public QWidget
@@ -33,25 +35,6 @@ public:
     using QWidget::QWidget;
 };
 } // namespace Pelomar
-
-namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-
-} // namespace
 
 class tst_Mev_ini : public QObject
 {
@@ -157,7 +140,7 @@ void tst_Mev_ini::integerReading()
 {
     QFETCH(QByteArray, stored);
     QFETCH(int, expected);
-    writeBytes(m_file, "[S]\nWert=" + stored + "\n");
+    QVERIFY(TestTree::createFile(m_file, "[S]\nWert=" + stored + "\n"));
     TmevIniFile ini(m_file);
     QCOMPARE(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("Wert"), -99), expected);
 }
@@ -182,7 +165,7 @@ void tst_Mev_ini::booleanReading()
     QFETCH(QByteArray, line);
     QFETCH(bool, defaultValue);
     QFETCH(bool, expected);
-    writeBytes(m_file, "[S]\n" + line + "\n");
+    QVERIFY(TestTree::createFile(m_file, "[S]\n" + line + "\n"));
     TmevIniFile ini(m_file);
     QCOMPARE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("b"), defaultValue), expected);
 }
@@ -202,7 +185,7 @@ void tst_Mev_ini::writtenForms()
     ini.WriteDateTime(QStringLiteral("Tam_Main"), QStringLiteral("Mitternacht"), EncodeDate(2016, 4, 15));
     ini.WriteFloat(QStringLiteral("Tam_Main"), QStringLiteral("Zahl"), 1234.5);
     ini.WriteFloat(QStringLiteral("Tam_Main"), QStringLiteral("Drittel"), 1.0 / 3.0);
-    QCOMPARE(readBytes(m_file),
+    QCOMPARE(TestTree::readFile(m_file),
         QByteArray("[Tam_Main]\nText=\xC3\xA4 b\nNeg=-5\nJa=1\nNein=0\nDatum=15.04.2016\n"
                    "Zeit=09:05:07\nDZ=15.04.2016 10:30:00\nMitternacht=15.04.2016\n"
                    "Zahl=1234,5\nDrittel=0,333333333333333\n"));
@@ -244,7 +227,7 @@ void tst_Mev_ini::unparsableValuesGiveDefaults_data()
 void tst_Mev_ini::unparsableValuesGiveDefaults()
 {
     QFETCH(QByteArray, stored);
-    writeBytes(m_file, "[S]\nv=" + stored + "\n");
+    QVERIFY(TestTree::createFile(m_file, "[S]\nv=" + stored + "\n"));
     TmevIniFile ini(m_file);
     QCOMPARE(ini.ReadDate(QStringLiteral("S"), QStringLiteral("v"), 777.0), 777.0);
     QCOMPARE(ini.ReadTime(QStringLiteral("S"), QStringLiteral("v"), 0.25), 0.25);
@@ -308,7 +291,8 @@ void tst_Mev_ini::formAwareMembers()
     ini.mevWriteBool(&form, QStringLiteral("An"), true);
     ini.mevWriteDate(&form, QStringLiteral("Datum"), EncodeDate(2016, 4, 15));
     ini.mevWriteFloat(&form, QStringLiteral("F"), 2.5);
-    QCOMPARE(readBytes(m_file), QByteArray("[_Tam_Main_]\nName=x\nZahl=7\nAn=1\nDatum=15.04.2016\nF=2,5\n"));
+    QCOMPARE(TestTree::readFile(m_file),
+        QByteArray("[_Tam_Main_]\nName=x\nZahl=7\nAn=1\nDatum=15.04.2016\nF=2,5\n"));
 
     QCOMPARE(ini.mevReadString(&form, QStringLiteral("name"), QString()), QStringLiteral("x"));
     QCOMPARE(ini.mevReadBool(&form, QStringLiteral("An"), false), true);
@@ -331,10 +315,10 @@ void tst_Mev_ini::formAwareMembers()
     QVERIFY(!ini.mevValueExists(&form, QStringLiteral("Zahl")));
     ini.mevEraseSection(&form);
     QVERIFY(!ini.mevSectionExists(&form));
-    QCOMPARE(readBytes(m_file), QByteArray());
+    QCOMPARE(TestTree::readFile(m_file), QByteArray());
 
     // A header without keys counts as absent.
-    writeBytes(m_file, "[_Tam_Main_]\n");
+    QVERIFY(TestTree::createFile(m_file, "[_Tam_Main_]\n"));
     QVERIFY(!ini.mevSectionExists(&form));
 }
 
@@ -361,7 +345,7 @@ void tst_Mev_ini::mevReadInteger()
     QFETCH(int, max);
     QFETCH(int, formResult);
     QFETCH(int, sectionResult);
-    writeBytes(m_file, "[_Tam_Main_]\nWert=" + stored + "\n[Frei]\nWert=" + stored + "\n");
+    QVERIFY(TestTree::createFile(m_file, "[_Tam_Main_]\nWert=" + stored + "\n[Frei]\nWert=" + stored + "\n"));
     Tam_Main form;
     TmevIniFile ini(m_file);
     QCOMPARE(ini.mevReadInteger(&form, QStringLiteral("Wert"), 5, max), formResult);
@@ -375,7 +359,7 @@ void tst_Mev_ini::stringLists()
     const QStringList five { QStringLiteral("a"), QStringLiteral(" b "), QString(), QStringLiteral("d"),
         QStringLiteral("e") };
     ini.mevWriteStrings(&form, QStringLiteral("Pfade"), five);
-    QCOMPARE(readBytes(m_file),
+    QCOMPARE(TestTree::readFile(m_file),
         QByteArray("[_Tam_Main_]\nPfade_count=5\nPfade_Line_0=a\nPfade_Line_1= b \n"
                    "Pfade_Line_2=\nPfade_Line_3=d\nPfade_Line_4=e\n"));
     QStringList read { QStringLiteral("vorher") };
@@ -408,7 +392,7 @@ void tst_Mev_ini::stringListCounts()
 {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, expected);
-    writeBytes(m_file, "[_Tam_Main_]\n" + content);
+    QVERIFY(TestTree::createFile(m_file, "[_Tam_Main_]\n" + content));
     Tam_Main form;
     QStringList read { QStringLiteral("alt") };
     TmevIniFile(m_file).mevReadStrings(&form, QStringLiteral("L"), read);
@@ -421,7 +405,7 @@ void tst_Mev_ini::boundsOfNormalAndMaximizedForm()
     form.setGeometry(40, 50, 300, 200);
     TmevIniFile ini(m_file);
     ini.mevWriteBounds(&form, false);
-    QCOMPARE(readBytes(m_file),
+    QCOMPARE(TestTree::readFile(m_file),
         QByteArray("[_Tam_Main_]\nform_mev_state=0\nform_mev_weite=300\nform_mev_hoehe=200\n"
                    "form_mev_links=40\nform_mev_oben=50\n"));
 
@@ -451,7 +435,8 @@ void tst_Mev_ini::boundsOfNormalAndMaximizedForm()
 
 void tst_Mev_ini::fixedDialogIsNotMaximized()
 {
-    writeBytes(m_file, "[Dlg]\nform_mev_state=2\nform_mev_weite=250\nform_mev_hoehe=150\n");
+    QVERIFY(
+        TestTree::createFile(m_file, "[Dlg]\nform_mev_state=2\nform_mev_weite=250\nform_mev_hoehe=150\n"));
     QDialog dialog;
     dialog.setFixedSize(250, 150);
     TmevIniFile(m_file).mevReadBounds(&dialog, QStringLiteral("Dlg"), true);
@@ -470,7 +455,7 @@ void tst_Mev_ini::boundsOfFrameAreSizeOnly()
     frame->setGeometry(10, 20, 111, 66);
     TmevIniFile ini(m_file);
     ini.mevWriteBounds(frame);
-    QCOMPARE(readBytes(m_file),
+    QCOMPARE(TestTree::readFile(m_file),
         QByteArray("[_TRahmen_]\nform_mev_state=0\nform_mev_weite=111\nform_mev_hoehe=66\n"));
     frame->setGeometry(10, 20, 5, 5);
     ini.mevReadBounds(frame);
@@ -480,7 +465,7 @@ void tst_Mev_ini::boundsOfFrameAreSizeOnly()
 void tst_Mev_ini::writeErrorNamesTheFile()
 {
     const QString blocker = m_dir->filePath(QStringLiteral("datei"));
-    writeBytes(blocker, "x");
+    QVERIFY(TestTree::createFile(blocker, "x"));
     const QString file = blocker + QStringLiteral("/Pelomar.ini");
     const QString expected = QStringLiteral("In ") + file + QStringLiteral(" kann nicht geschrieben werden");
     TmevIniFile ini(file);
@@ -510,7 +495,7 @@ void tst_Mev_ini::writeErrorNamesTheFile()
 
 void tst_Mev_ini::updateIsOneCommit()
 {
-    writeBytes(m_file, "[Tam_Main]\nme_Dir_0=alt\n[Rest]\nr=1\n");
+    QVERIFY(TestTree::createFile(m_file, "[Tam_Main]\nme_Dir_0=alt\n[Rest]\nr=1\n"));
     TmevIniFile ini(m_file);
     {
         TmevIniUpdate update(ini);
@@ -520,7 +505,7 @@ void tst_Mev_ini::updateIsOneCommit()
                 QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_%1").arg(i), QString::number(i));
         QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_0"), QString()),
             QStringLiteral("0"));
-        QCOMPARE(readBytes(m_file), QByteArray("[Tam_Main]\nme_Dir_0=alt\n[Rest]\nr=1\n"));
+        QCOMPARE(TestTree::readFile(m_file), QByteArray("[Tam_Main]\nme_Dir_0=alt\n[Rest]\nr=1\n"));
         update.Commit();
     }
     QCOMPARE(
@@ -530,14 +515,14 @@ void tst_Mev_ini::updateIsOneCommit()
         (QStringList { QStringLiteral("Rest"), QStringLiteral("Tam_Main") }));
 
     // Left without Commit (an error on the way): nothing is written, and the file reads as before.
-    const QByteArray before = readBytes(m_file);
+    const QByteArray before = TestTree::readFile(m_file);
     try {
         TmevIniUpdate update(ini);
         ini.EraseSection(QStringLiteral("Tam_Main"));
         throw Exception(QStringLiteral("Abbruch"));
     } catch (const Exception &) { }
     QVERIFY(!ini.Updating());
-    QCOMPARE(readBytes(m_file), before);
+    QCOMPARE(TestTree::readFile(m_file), before);
     QCOMPARE(ini.ReadString(QStringLiteral("Tam_Main"), QStringLiteral("me_Dir_5"), QString()),
         QStringLiteral("5"));
 }
@@ -545,17 +530,17 @@ void tst_Mev_ini::updateIsOneCommit()
 void tst_Mev_ini::fileChangedOutsideIsReadAnew()
 {
     TmevIniFile ini(m_file);
-    writeBytes(m_file, "[S]\nk=1\n");
+    QVERIFY(TestTree::createFile(m_file, "[S]\nk=1\n"));
     QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("1"));
-    writeBytes(m_file, "[S]\nk=2\n"); // same size, same moment
+    QVERIFY(TestTree::createFile(m_file, "[S]\nk=2\n")); // same size, same moment
     QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("2"));
     QVERIFY(QFile::remove(m_file));
     QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("weg")),
         QStringLiteral("weg"));
     // A write keeps what another writer put there meanwhile.
-    writeBytes(m_file, "[Fremd]\nf=1\n");
+    QVERIFY(TestTree::createFile(m_file, "[Fremd]\nf=1\n"));
     ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("3"));
-    QCOMPARE(readBytes(m_file), QByteArray("[Fremd]\nf=1\n[S]\nk=3\n"));
+    QCOMPARE(TestTree::readFile(m_file), QByteArray("[Fremd]\nf=1\n[S]\nk=3\n"));
 }
 
 void tst_Mev_ini::sharedIniFile_data()
@@ -586,7 +571,7 @@ void tst_Mev_ini::sharedIniFile()
 
     shared.WriteString(
         QStringLiteral("Tam_Main"), QStringLiteral("ed_ZielDir"), QStringLiteral("/sicherung"));
-    QCOMPARE(readBytes(expected), QByteArray("[Tam_Main]\ned_ZielDir=/sicherung\n"));
+    QCOMPARE(TestTree::readFile(expected), QByteArray("[Tam_Main]\ned_ZielDir=/sicherung\n"));
     QCOMPARE(SettingsVendorFolder, QStringLiteral("Velmora"));
     QVERIFY(SettingsProgramFolder.isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
 #include "settings/kox_RadioGroup.h"
+#include "support/TestTree.h"
 #include "sys/kox_sys.h"
 #include "text/kox_str.h"
 
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 
 using namespace kol;
+using kol::test::TestTree;
 
 // A form of the program: its class name is the section.
 class Tfrm_Test : public QWidget
@@ -150,17 +152,7 @@ class tst_kox_Parameter : public QObject
 private:
     QTemporaryDir m_home;
     QString sharedFile() const { return SharedIniFileName(); }
-    QString fileText(const QString &path) const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    void writeFile(const QString &path, const QByteArray &bytes) const
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
+    QString fileText(const QString &path) const { return QString::fromUtf8(TestTree::readFile(path)); }
     QStringList keysOf(const QString &section) const { return ProfileIni(sharedFile()).ReadSection(section); }
     QString valueOf(const QString &section, const QString &key) const
     {
@@ -531,7 +523,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QStringList, memo);
         QDir().mkpath(QFileInfo(sharedFile()).path());
-        writeFile(sharedFile(), content);
+        QVERIFY(TestTree::createFile(sharedFile(), content));
         AllControls c;
         SetMemoLines(c.memo, { QStringLiteral("Platzhalter") });
         c.spin->setValue(7);

@@ -41,6 +41,10 @@ public:
         }
         QSqlDatabase::removeDatabase(m_name);
     }
+    // The table holds n rows named by Rows(n).
+    explicit MemoryDatabase(int rows)
+        : MemoryDatabase(Rows(rows))
+    { }
     MemoryDatabase(const MemoryDatabase &) = delete;
     MemoryDatabase &operator=(const MemoryDatabase &) = delete;
 

@@ -7,6 +7,7 @@
 #include "platform/FormatSettings.h"
 #include "platform/Shell.h"
 #include "support/TestSupport.h"
+#include "support/TestTree.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -21,17 +22,9 @@
 #include <memory>
 
 using namespace kol;
+using kol::test::TestTree;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(contents);
-}
-
 // Sets environment variables for the life of the object and restores them afterwards.
 class EnvironmentGuard
 {
@@ -303,13 +296,13 @@ void TestKoxSys::developerMachineDetection()
     env.Set("TMPDIR", QFile::encodeName(dir.path() + QStringLiteral("/tmp")));
     QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/tmp")));
     if (marker)
-        writeFile(dir.path() + QStringLiteral("/KOL/__PROGBUILD"), "");
+        QVERIFY(TestTree::createFile(dir.path() + QStringLiteral("/KOL/__PROGBUILD"), ""));
     SetDeveloperMachineLocations(
         dir.path() + QStringLiteral("/KOL/__PROGBUILD"), dir.path() + QStringLiteral("/T"));
     SetCommandLineParameters(parameters);
     SetApplicationFilePath(QStringLiteral("/opt/pelomar/Pelomar"));
     const QString log = dir.path() + QStringLiteral("/tmp/Pelomar/Pelomar.log");
-    writeFile(log, "old log");
+    QVERIFY(TestTree::createFile(log, "old log"));
 
     test::DialogScript script;
     InitializeKoxSys();
@@ -340,7 +333,7 @@ void TestKoxSys::tempDirectory()
     if (driveT)
         QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/T")));
     if (developer)
-        writeFile(dir.path() + QStringLiteral("/KOL/__PROGBUILD"), "");
+        QVERIFY(TestTree::createFile(dir.path() + QStringLiteral("/KOL/__PROGBUILD"), ""));
     SetDeveloperMachineLocations(
         dir.path() + QStringLiteral("/KOL/__PROGBUILD"), dir.path() + QStringLiteral("/T"));
     SetCommandLineParameters(QStringList());
@@ -364,9 +357,9 @@ void TestKoxSys::specialFolders()
     env.Set("HOME", QFile::encodeName(home));
     env.Set("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/konfig")));
     env.Set("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/daten")));
-    writeFile(home + QStringLiteral("/konfig/user-dirs.dirs"),
+    QVERIFY(TestTree::createFile(home + QStringLiteral("/konfig/user-dirs.dirs"),
         "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
-        "XDG_MUSIC_DIR=\"$HOME/Musik\"\nXDG_VIDEOS_DIR=\"$HOME/Videos\"\n");
+        "XDG_MUSIC_DIR=\"$HOME/Musik\"\nXDG_VIDEOS_DIR=\"$HOME/Videos\"\n"));
 
     QCOMPARE(MyDocumentsDirectory(), home + QStringLiteral("/Dokumente/"));
     QCOMPARE(MyPicturesDirectory(), home + QStringLiteral("/Bilder/"));

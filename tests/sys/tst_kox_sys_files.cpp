@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/PathEncoding.h"
 #include "support/TestSupport.h"
+#include "support/TestTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,25 +24,9 @@
 using namespace Qt::StringLiterals;
 
 using namespace kol;
+using kol::test::TestTree;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(f.write(contents), contents.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<cannot open>");
-    return f.readAll();
-}
-
 // Sets the modification time of a file to a local date and time.
 void setLocalMTime(const QByteArray &path, const QDateTime &local)
 {
@@ -159,9 +144,9 @@ void TestKoxSysFiles::cleanup()
 
 void TestKoxSysFiles::listingPutsSubFoldersFirst()
 {
-    writeFile(m_root + u"D/a.txt"_s, "a");
-    writeFile(m_root + u"D/s/b.txt"_s, "b");
-    writeFile(m_root + u"D/s/t/c.txt"_s, "c");
+    QVERIFY(TestTree::createFile(m_root + u"D/a.txt"_s, "a"));
+    QVERIFY(TestTree::createFile(m_root + u"D/s/b.txt"_s, "b"));
+    QVERIFY(TestTree::createFile(m_root + u"D/s/t/c.txt"_s, "c"));
     QStringList list;
     DateienRekursivToItems(m_root + u"D"_s, QStringLiteral("*.*"), &list, true);
     QCOMPARE(
@@ -170,14 +155,15 @@ void TestKoxSysFiles::listingPutsSubFoldersFirst()
 
 void TestKoxSysFiles::listingSkipsHiddenSystemAndSvn()
 {
-    writeFile(m_root + u"D/visible.txt"_s, "v");
-    writeFile(m_root + u"D/.hidden.txt"_s, "h");
-    writeFile(m_root + u"D/.cache/inside.txt"_s, "h");
-    writeFile(m_root + u"D/.svn/entries"_s, "s");
-    writeFile(m_root + u"D/.SVN/entries"_s, "s");
-    writeFile(m_root + u"D/ .svn /entries"_s, "s"); // the same name once the blanks are trimmed
-    writeFile(m_root + u"D/  .SVN"_s, "a file of such a name is listed");
-    writeFile(m_root + u"D/svn/kept.txt"_s, "k");
+    QVERIFY(TestTree::createFile(m_root + u"D/visible.txt"_s, "v"));
+    QVERIFY(TestTree::createFile(m_root + u"D/.hidden.txt"_s, "h"));
+    QVERIFY(TestTree::createFile(m_root + u"D/.cache/inside.txt"_s, "h"));
+    QVERIFY(TestTree::createFile(m_root + u"D/.svn/entries"_s, "s"));
+    QVERIFY(TestTree::createFile(m_root + u"D/.SVN/entries"_s, "s"));
+    // the same name once the blanks are trimmed
+    QVERIFY(TestTree::createFile(m_root + u"D/ .svn /entries"_s, "s"));
+    QVERIFY(TestTree::createFile(m_root + u"D/  .SVN"_s, "a file of such a name is listed"));
+    QVERIFY(TestTree::createFile(m_root + u"D/svn/kept.txt"_s, "k"));
     QCOMPARE(::mkfifo(QFile::encodeName(m_root + u"D/pipe"_s).constData(), 0600), 0);
     QCOMPARE(::symlink("visible.txt", QFile::encodeName(m_root + u"D/link.txt"_s).constData()), 0);
     QCOMPARE(::symlink("nowhere", QFile::encodeName(m_root + u"D/dangling"_s).constData()), 0);
@@ -192,7 +178,7 @@ void TestKoxSysFiles::listingSkipsHiddenSystemAndSvn()
 
 void TestKoxSysFiles::listingAppendsWithoutClear()
 {
-    writeFile(m_root + u"D/a.txt"_s, "a");
+    QVERIFY(TestTree::createFile(m_root + u"D/a.txt"_s, "a"));
     QStringList list { QStringLiteral("earlier") };
     DateienRekursivToItems(m_root + u"D"_s, QStringLiteral("*.*"), &list, false);
     QCOMPARE(list, QStringList({ QStringLiteral("earlier"), m_root + u"D/a.txt"_s }));
@@ -221,7 +207,7 @@ void TestKoxSysFiles::listingAppliesMask()
     QFETCH(QString, mask);
     QFETCH(QStringList, expected);
     for (const char *name : { "README", "a.txt", "b.TXT", "c.doc", "sub/d.txt" })
-        writeFile(m_root + u"D/"_s + QLatin1String(name), "x");
+        QVERIFY(TestTree::createFile(m_root + u"D/"_s + QLatin1String(name), "x"));
     QStringList list;
     DateienRekursivToItems(m_root + u"D"_s, mask, &list, true);
     QStringList relative;
@@ -233,9 +219,9 @@ void TestKoxSysFiles::listingAppliesMask()
 
 void TestKoxSysFiles::listingFollowsLinksButNeverEntersAFolderTwice()
 {
-    writeFile(m_root + u"D/top.txt"_s, "t");
-    writeFile(m_root + u"D/sub/inner.txt"_s, "i");
-    writeFile(m_root + u"outside/far.txt"_s, "f");
+    QVERIFY(TestTree::createFile(m_root + u"D/top.txt"_s, "t"));
+    QVERIFY(TestTree::createFile(m_root + u"D/sub/inner.txt"_s, "i"));
+    QVERIFY(TestTree::createFile(m_root + u"outside/far.txt"_s, "f"));
     // A link back up to D (a cycle) and a link to a folder outside the tree.
     QCOMPARE(::symlink("..", QFile::encodeName(m_root + u"D/sub/up"_s).constData()), 0);
     QCOMPARE(::symlink("../outside", QFile::encodeName(m_root + u"D/out"_s).constData()), 0);
@@ -258,7 +244,7 @@ void TestKoxSysFiles::listingOfMissingFolderAddsNothing()
     QStringList list { QStringLiteral("kept") };
     DateienRekursivToItems(m_root + u"missing"_s, QStringLiteral("*.*"), &list, false);
     DateienRekursivToItems(QString(), QStringLiteral("*.*"), &list, false);
-    writeFile(m_root + u"plain.txt"_s, "p");
+    QVERIFY(TestTree::createFile(m_root + u"plain.txt"_s, "p"));
     DateienRekursivToItems(m_root + u"plain.txt"_s, QStringLiteral("*.*"), &list, false);
     QCOMPARE(list, QStringList({ QStringLiteral("kept") }));
     QVERIFY(script.Events().isEmpty());
@@ -292,7 +278,7 @@ void TestKoxSysFiles::nonUtf8NameIsListedAndCopyable()
     QVERIFY(fd >= 0);
     QCOMPARE(::write(fd, "latin", 5), ssize_t(5));
     ::close(fd);
-    writeFile(m_root + QStringLiteral("D/café/inner.txt"), "utf8");
+    QVERIFY(TestTree::createFile(m_root + QStringLiteral("D/café/inner.txt"), "utf8"));
 
     QStringList list;
     DateienRekursivToItems(m_root + u"D"_s, QStringLiteral("*.*"), &list, true);
@@ -322,7 +308,7 @@ void TestKoxSysFiles::fileDateTimeOfSpecialPaths()
     QCOMPARE(FileDateTime(m_root), 0.0); // a folder
     QCOMPARE(::mkfifo(QFile::encodeName(m_root + u"pipe"_s).constData(), 0600), 0);
     QCOMPARE(FileDateTime(m_root + u"pipe"_s), 0.0); // never opened, so this does not block
-    writeFile(m_root + u"old.txt"_s, "o");
+    QVERIFY(TestTree::createFile(m_root + u"old.txt"_s, "o"));
     setLocalMTime(QFile::encodeName(m_root + u"old.txt"_s), QDateTime(QDate(1975, 5, 1), QTime(12, 0)));
     QCOMPARE(FileDateTime(m_root + u"old.txt"_s), 0.0); // before 1980: no DOS time
 }
@@ -345,14 +331,14 @@ void TestKoxSysFiles::fileDateTimeFloorsToTwoSeconds()
 {
     QFETCH(QDateTime, mtime);
     QFETCH(QDateTime, expected);
-    writeFile(m_root + u"f.txt"_s, "f");
+    QVERIFY(TestTree::createFile(m_root + u"f.txt"_s, "f"));
     setLocalMTime(QFile::encodeName(m_root + u"f.txt"_s), mtime);
     QCOMPARE(FileDateTime(m_root + u"f.txt"_s), FromQDateTime(expected));
 }
 
 void TestKoxSysFiles::fileDateTimeOfUnreadableFile()
 {
-    writeFile(m_root + u"secret.txt"_s, "s");
+    QVERIFY(TestTree::createFile(m_root + u"secret.txt"_s, "s"));
     QCOMPARE(::chmod(QFile::encodeName(m_root + u"secret.txt"_s).constData(), 0), 0);
     if (runningAsRoot())
         QVERIFY(FileDateTime(m_root + u"secret.txt"_s) > 0); // root may read every file
@@ -378,12 +364,12 @@ void TestKoxSysFiles::copyKeepsContentsAndDosTime()
     QFETCH(qsizetype, size);
     QFETCH(QDateTime, mtime);
     const QByteArray data = randomBytes(size);
-    writeFile(m_root + u"src.bin"_s, data);
+    QVERIFY(TestTree::createFile(m_root + u"src.bin"_s, data));
     setLocalMTime(QFile::encodeName(m_root + u"src.bin"_s), mtime);
     QVERIFY(QDir().mkpath(m_root + u"out"_s));
 
     QVERIFY(CopyFileKeepDate(m_root + u"src.bin"_s, m_root + u"out/dst.bin"_s));
-    QCOMPARE(readFile(m_root + u"out/dst.bin"_s), data);
+    QCOMPARE(TestTree::readFile(m_root + u"out/dst.bin"_s), data);
     QCOMPARE(FileDateTime(m_root + u"out/dst.bin"_s), FileDateTime(m_root + u"src.bin"_s));
     QVERIFY(FileDateTime(m_root + u"src.bin"_s) > 0);
     // The target carries the DOS form: seconds floored to the even second.
@@ -410,10 +396,10 @@ void TestKoxSysFiles::copyOntoSamePathDoesNothing()
 {
     QFETCH(QString, source);
     QFETCH(QString, target);
-    writeFile(m_root + u"a.txt"_s, "original");
+    QVERIFY(TestTree::createFile(m_root + u"a.txt"_s, "original"));
     QVERIFY(!CopyFileKeepDate(m_root + source, m_root + target));
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("a.txt") }));
-    QCOMPARE(readFile(m_root + u"a.txt"_s), QByteArray("original"));
+    QCOMPARE(TestTree::readFile(m_root + u"a.txt"_s), QByteArray("original"));
 }
 
 void TestKoxSysFiles::copyOfMissingSourceOrFolderIsFalse()
@@ -426,12 +412,12 @@ void TestKoxSysFiles::copyOfMissingSourceOrFolderIsFalse()
 
 void TestKoxSysFiles::copyReplacesLongerTargetAndTakesTheSourcesMode()
 {
-    writeFile(m_root + u"src.txt"_s, "short");
-    writeFile(m_root + u"dst.txt"_s, "a much longer old content");
+    QVERIFY(TestTree::createFile(m_root + u"src.txt"_s, "short"));
+    QVERIFY(TestTree::createFile(m_root + u"dst.txt"_s, "a much longer old content"));
     QCOMPARE(::chmod(QFile::encodeName(m_root + u"src.txt"_s).constData(), 0640), 0);
     QCOMPARE(::chmod(QFile::encodeName(m_root + u"dst.txt"_s).constData(), 0644), 0);
     QVERIFY(CopyFileKeepDate(m_root + u"src.txt"_s, m_root + u"dst.txt"_s));
-    QCOMPARE(readFile(m_root + u"dst.txt"_s), QByteArray("short"));
+    QCOMPARE(TestTree::readFile(m_root + u"dst.txt"_s), QByteArray("short"));
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(m_root + u"dst.txt"_s).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0640);
@@ -440,7 +426,7 @@ void TestKoxSysFiles::copyReplacesLongerTargetAndTakesTheSourcesMode()
 
 void TestKoxSysFiles::copyIntoMissingFolderRaises()
 {
-    writeFile(m_root + u"src.txt"_s, "s");
+    QVERIFY(TestTree::createFile(m_root + u"src.txt"_s, "s"));
     const QString target = m_root + u"missing/dst.txt"_s;
     try {
         CopyFileKeepDate(m_root + u"src.txt"_s, target);
@@ -456,8 +442,8 @@ void TestKoxSysFiles::copyIntoMissingFolderRaises()
 
 void TestKoxSysFiles::copyOntoReadOnlyTargetRaises()
 {
-    writeFile(m_root + u"src.txt"_s, "new");
-    writeFile(m_root + u"dst.txt"_s, "old");
+    QVERIFY(TestTree::createFile(m_root + u"src.txt"_s, "new"));
+    QVERIFY(TestTree::createFile(m_root + u"dst.txt"_s, "old"));
     QCOMPARE(::chmod(QFile::encodeName(m_root + u"dst.txt"_s).constData(), 0444), 0);
     try {
         CopyFileKeepDate(m_root + u"src.txt"_s, m_root + u"dst.txt"_s);
@@ -465,7 +451,7 @@ void TestKoxSysFiles::copyOntoReadOnlyTargetRaises()
     } catch (const EFileStreamError &e) {
         QVERIFY2(e.Message().contains(QStringLiteral("kann nicht erstellt werden")), qPrintable(e.Message()));
     }
-    QCOMPARE(readFile(m_root + u"dst.txt"_s), QByteArray("old"));
+    QCOMPARE(TestTree::readFile(m_root + u"dst.txt"_s), QByteArray("old"));
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.txt"), QStringLiteral("src.txt") }));
 }
 
@@ -473,7 +459,7 @@ void TestKoxSysFiles::copyOfUnreadableSourceRaises()
 {
     if (runningAsRoot())
         QSKIP("root reads every file");
-    writeFile(m_root + u"src.txt"_s, "s");
+    QVERIFY(TestTree::createFile(m_root + u"src.txt"_s, "s"));
     QCOMPARE(::chmod(QFile::encodeName(m_root + u"src.txt"_s).constData(), 0), 0);
     QVERIFY_THROWS_EXCEPTION(EFOpenError, CopyFileKeepDate(m_root + u"src.txt"_s, m_root + u"dst.txt"_s));
     QVERIFY(!QFileInfo::exists(m_root + u"dst.txt"_s));
@@ -482,8 +468,8 @@ void TestKoxSysFiles::copyOfUnreadableSourceRaises()
 void TestKoxSysFiles::interruptedCopyLeavesOldTarget()
 {
     const QByteArray data = randomBytes(6 * 1024 * 1024);
-    writeFile(m_root + u"src.bin"_s, data);
-    writeFile(m_root + u"dst.bin"_s, "the old backup copy");
+    QVERIFY(TestTree::createFile(m_root + u"src.bin"_s, data));
+    QVERIFY(TestTree::createFile(m_root + u"dst.bin"_s, "the old backup copy"));
     SetCopyProgressInterval(0);
     int calls = 0;
     const CopyProgress abort = [&](qint64 copied, qint64) {
@@ -493,18 +479,18 @@ void TestKoxSysFiles::interruptedCopyLeavesOldTarget()
     };
     QVERIFY_THROWS_EXCEPTION(EAbort, CopyFileKeepDate(m_root + u"src.bin"_s, m_root + u"dst.bin"_s, abort));
     QCOMPARE(calls, 1);
-    QCOMPARE(readFile(m_root + u"dst.bin"_s), QByteArray("the old backup copy"));
+    QCOMPARE(TestTree::readFile(m_root + u"dst.bin"_s), QByteArray("the old backup copy"));
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.bin"), QStringLiteral("src.bin") }));
 
     // Without the handler the same copy goes through.
     QVERIFY(CopyFileKeepDate(m_root + u"src.bin"_s, m_root + u"dst.bin"_s));
-    QCOMPARE(readFile(m_root + u"dst.bin"_s), data);
+    QCOMPARE(TestTree::readFile(m_root + u"dst.bin"_s), data);
 }
 
 void TestKoxSysFiles::copyReportsProgress()
 {
     const qsizetype size = 5 * 1024 * 1024 + 3;
-    writeFile(m_root + u"src.bin"_s, randomBytes(size));
+    QVERIFY(TestTree::createFile(m_root + u"src.bin"_s, randomBytes(size)));
     SetCopyProgressInterval(0);
     QList<qint64> seen;
     const CopyProgress record = [&](qint64 copied, qint64 total) {
@@ -519,11 +505,11 @@ void TestKoxSysFiles::copyReportsProgress()
 
 void TestKoxSysFiles::copyOverwritesLeftoverTemporaryFile()
 {
-    writeFile(m_root + u"src.txt"_s, "fresh");
-    writeFile(m_root + u"dst.txt"_s, "old");
-    writeFile(m_root + u".dst.txt.kolcopy~"_s, "half a copy from a killed run");
+    QVERIFY(TestTree::createFile(m_root + u"src.txt"_s, "fresh"));
+    QVERIFY(TestTree::createFile(m_root + u"dst.txt"_s, "old"));
+    QVERIFY(TestTree::createFile(m_root + u".dst.txt.kolcopy~"_s, "half a copy from a killed run"));
     QVERIFY(CopyFileKeepDate(m_root + u"src.txt"_s, m_root + u"dst.txt"_s));
-    QCOMPARE(readFile(m_root + u"dst.txt"_s), QByteArray("fresh"));
+    QCOMPARE(TestTree::readFile(m_root + u"dst.txt"_s), QByteArray("fresh"));
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("dst.txt"), QStringLiteral("src.txt") }));
 }
 
@@ -558,7 +544,7 @@ void TestKoxSysFiles::copyKeepsHoles()
         QSKIP("The file system here keeps no holes.");
 
     QVERIFY(CopyFileKeepDate(m_root + u"image.bin"_s, m_root + u"copy.bin"_s));
-    QCOMPARE(readFile(m_root + u"copy.bin"_s), readFile(m_root + u"image.bin"_s));
+    QCOMPARE(TestTree::readFile(m_root + u"copy.bin"_s), TestTree::readFile(m_root + u"image.bin"_s));
     struct stat copy;
     QCOMPARE(::stat(QFile::encodeName(m_root + u"copy.bin"_s).constData(), &copy), 0);
     QCOMPARE(qint64(copy.st_size), kSize);
@@ -570,23 +556,23 @@ void TestKoxSysFiles::copyKeepsHoles()
 void TestKoxSysFiles::copyOfNameNearNameMax()
 {
     const QString longName = QString(250, QLatin1Char('n')) + QStringLiteral(".txt"); // 254 bytes
-    writeFile(m_root + u"src.txt"_s, "long");
-    writeFile(m_root + longName, "old");
+    QVERIFY(TestTree::createFile(m_root + u"src.txt"_s, "long"));
+    QVERIFY(TestTree::createFile(m_root + longName, "old"));
     QVERIFY(CopyFileKeepDate(m_root + u"src.txt"_s, m_root + longName));
-    QCOMPARE(readFile(m_root + longName), QByteArray("long"));
+    QCOMPARE(TestTree::readFile(m_root + longName), QByteArray("long"));
     QCOMPARE(entriesOf(m_root), QStringList({ longName, QStringLiteral("src.txt") }));
 }
 
 void TestKoxSysFiles::copyFileToHonoursOverwrite()
 {
-    writeFile(m_root + u"src.txt"_s, "new");
-    writeFile(m_root + u"dst.txt"_s, "old");
+    QVERIFY(TestTree::createFile(m_root + u"src.txt"_s, "new"));
+    QVERIFY(TestTree::createFile(m_root + u"dst.txt"_s, "old"));
     QVERIFY(!CopyFileTo(m_root + u"src.txt"_s, m_root + u"dst.txt"_s, false));
-    QCOMPARE(readFile(m_root + u"dst.txt"_s), QByteArray("old"));
+    QCOMPARE(TestTree::readFile(m_root + u"dst.txt"_s), QByteArray("old"));
     QVERIFY(CopyFileTo(m_root + u"src.txt"_s, m_root + u"dst.txt"_s, true));
-    QCOMPARE(readFile(m_root + u"dst.txt"_s), QByteArray("new"));
+    QCOMPARE(TestTree::readFile(m_root + u"dst.txt"_s), QByteArray("new"));
     QVERIFY(CopyFileTo(m_root + u"src.txt"_s, m_root + u"fresh.txt"_s, false));
-    QCOMPARE(readFile(m_root + u"fresh.txt"_s), QByteArray("new"));
+    QCOMPARE(TestTree::readFile(m_root + u"fresh.txt"_s), QByteArray("new"));
 }
 
 // ---- Folders ------------------------------------------------------------------------------------------
@@ -617,7 +603,7 @@ void TestKoxSysFiles::createDirectoryPath()
 
 void TestKoxSysFiles::createDirectoryPathReportsFailure()
 {
-    writeFile(m_root + u"file.txt"_s, "f");
+    QVERIFY(TestTree::createFile(m_root + u"file.txt"_s, "f"));
     test::DialogScript script;
     QVERIFY(!CreateDirectoryPath(m_root + u"file.txt/sub"_s, false));
     QVERIFY(script.Events().isEmpty());
@@ -629,13 +615,13 @@ void TestKoxSysFiles::createDirectoryPathReportsFailure()
 
 void TestKoxSysFiles::checkTargetDirectoryUsesFreeProbeName()
 {
-    writeFile(m_root + u"@kol0000.tmp"_s, "someone else's");
+    QVERIFY(TestTree::createFile(m_root + u"@kol0000.tmp"_s, "someone else's"));
     QCOMPARE(FreeTempName(m_root, QStringLiteral(".tmp")), QStringLiteral("@kol0001"));
     test::DialogScript script;
     QVERIFY(CheckTargetDirectory(m_dir->path(), true));
     QVERIFY(script.Events().isEmpty());
     QCOMPARE(entriesOf(m_root), QStringList({ QStringLiteral("@kol0000.tmp") }));
-    QCOMPARE(readFile(m_root + u"@kol0000.tmp"_s), QByteArray("someone else's"));
+    QCOMPARE(TestTree::readFile(m_root + u"@kol0000.tmp"_s), QByteArray("someone else's"));
 }
 
 void TestKoxSysFiles::checkTargetDirectoryOfMissingFolder_data()
@@ -681,10 +667,10 @@ void TestKoxSysFiles::checkTargetDirectoryWithoutWriteAccess()
 void TestKoxSysFiles::freeTempNameCountsUp()
 {
     QCOMPARE(FreeTempName(m_root, QStringLiteral("tmp")), QStringLiteral("@kol0000"));
-    writeFile(m_root + u"@kol0000.tmp"_s, "");
-    writeFile(m_root + u"@kol0001.tmp"_s, "");
+    QVERIFY(TestTree::createFile(m_root + u"@kol0000.tmp"_s, ""));
+    QVERIFY(TestTree::createFile(m_root + u"@kol0001.tmp"_s, ""));
     QVERIFY(QDir().mkpath(m_root + u"@kol0002.tmp"_s)); // a folder takes the name too
-    writeFile(m_root + u"@kol0003.dat"_s, "");
+    QVERIFY(TestTree::createFile(m_root + u"@kol0003.dat"_s, ""));
     QCOMPARE(FreeTempName(m_dir->path(), QStringLiteral("tmp")), QStringLiteral("@kol0003"));
     QCOMPARE(FreeTempName(m_root, QStringLiteral(".dat")), QStringLiteral("@kol0000"));
 }
@@ -727,7 +713,7 @@ void TestKoxSysFiles::dirExists()
     QFETCH(QString, path);
     QFETCH(bool, expected);
     QVERIFY(QDir().mkpath(m_root + u"sub"_s));
-    writeFile(m_root + u"file.txt"_s, "f");
+    QVERIFY(TestTree::createFile(m_root + u"file.txt"_s, "f"));
     QCOMPARE(::symlink("sub", QFile::encodeName(m_root + u"link"_s).constData()), 0);
     path.replace(QStringLiteral("<root>"), m_root);
     QCOMPARE(DirExists(path), expected);
@@ -735,7 +721,7 @@ void TestKoxSysFiles::dirExists()
 
 void TestKoxSysFiles::existenceMessages()
 {
-    writeFile(m_root + u"file.txt"_s, "f");
+    QVERIFY(TestTree::createFile(m_root + u"file.txt"_s, "f"));
     test::DialogScript script;
     QVERIFY(DirExistsMsg(m_root, true));
     QVERIFY(FileExistsMsg(m_root + u"file.txt"_s, true));
@@ -755,7 +741,7 @@ void TestKoxSysFiles::existenceMessages()
 
 void TestKoxSysFiles::deleteFileIfPresent()
 {
-    writeFile(m_root + u"file.txt"_s, "f");
+    QVERIFY(TestTree::createFile(m_root + u"file.txt"_s, "f"));
     QVERIFY(QDir().mkpath(m_root + u"folder"_s));
     QVERIFY(DeleteFileIfPresent(m_root + u"missing.txt"_s));
     QVERIFY(DeleteFileIfPresent(m_root + u"file.txt"_s));
