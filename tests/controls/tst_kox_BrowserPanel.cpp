@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
+#include "support/LibraryEnvironment.h"
 #include "support/MemoryDatabase.h"
 #include "support/TestSupport.h"
 
@@ -92,7 +93,7 @@ class TestBrowserPanel : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitializeLibrary(); }
+    void initTestCase() { QVERIFY(m_env.Start()); }
     void construction();
     void shortcutTexts_data();
     void shortcutTexts();
@@ -113,6 +114,9 @@ private slots:
     void singleColumnGridWritesNoLayoutFile();
     void damagedLayoutFileKeepsColumns();
     void panelRowSavesGridLayout();
+
+private:
+    kol::test::LibraryEnvironment m_env;
 };
 
 void TestBrowserPanel::construction()

@@ -1,5 +1,6 @@
 #include "controls/kox_DirectoryKeyComboBox.h"
 #include "kol/kol.h"
+#include "support/LibraryEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -68,11 +69,14 @@ private slots:
     void delegatesToComboBox();
     void arranging_data();
     void arranging();
+
+private:
+    kol::test::LibraryEnvironment m_env;
 };
 
 void TestDirectoryKeyComboBox::initTestCase()
 {
-    InitializeLibrary();
+    QVERIFY(m_env.Start());
 }
 
 void TestDirectoryKeyComboBox::construction()

@@ -1,6 +1,7 @@
 #include "controls/kox_KeyComboBox.h"
 #include "kol/kol.h"
 #include "platform/FormatSettings.h"
+#include "support/LibraryEnvironment.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -132,11 +133,14 @@ private slots:
     void arrowKeyPicksEntry();
     void changeProcessingIgnoresUpdating();
     void resizeCollapsesSelection();
+
+private:
+    kol::test::LibraryEnvironment m_env;
 };
 
 void TestKeyComboBox::initTestCase()
 {
-    InitializeLibrary();
+    QVERIFY(m_env.Start());
     QCOMPARE(KeyComboDropDownMax, 8);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/DateTime.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
+#include "support/LibraryEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ class TestKoxTacho : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitializeLibrary(); }
+    void initTestCase() { QVERIFY(m_env.Start()); }
 
     void cleanup()
     {
@@ -649,6 +650,9 @@ private slots:
             qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
         tacho.Stop(false);
     }
+
+private:
+    kol::test::LibraryEnvironment m_env;
 };
 
 QTEST_MAIN(TestKoxTacho)
