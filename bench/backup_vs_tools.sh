@@ -7,8 +7,9 @@
 #
 #   bench/backup_vs_tools.sh [--build DIR] [--scratch DIR] [--reps N] [--first-reps N] [--skip-million]
 #                            [--keep] [--results FILE]
-# --first-reps: repetitions of the first backups (default --reps); each first backup of Pelomar syncs
-# every file to the disk, which takes minutes on the 100,000-file tree.
+# --first-reps: repetitions of the first backups (default --reps). A run of Pelomar ends by flushing the
+# backup's file system (syncfs) before it reports; the first backups are therefore also compared with
+# "cp -a && sync", which gives cp the same guarantee.
 #
 # All runs are warm-cache: the page cache is not dropped (the trees were just written, and every run
 # reads the same files). Times are wall-clock seconds, medians of --reps runs (default 3).
@@ -174,13 +175,15 @@ measure_tree() { # name
     local name="$1" src="$scratch/$1"
     local pb="$scratch/$name-pelomar" cb="$scratch/$name-cp" rb="$scratch/$name-rsync" job="$scratch/$name.ini"
     write_job "$job" "$src" "$pb"
-    local first_p=() first_c=() first_r=() same_p=() same_c=() same_r=() touch_p=() touch_c=() touch_r=() fnd=()
+    local first_p=() first_c=() first_cs=() first_r=() same_p=() same_c=() same_r=() touch_p=() touch_c=() touch_r=() fnd=()
     for ((r = 1; r <= reps; r++)); do
         if ((r <= first_reps)); then
         rm -rf "$pb" "$cb" "$rb"; mkdir -p "$pb"; sync
         # The backup folder of Pelomar holds the source's absolute path below it.
         first_p+=("$(timed "$pelomar" --sichern --einstellungen "$job")"); sync
         first_c+=("$(timed cp -a "$src" "$cb")"); sync
+        rm -rf "$cb"; sync
+        first_cs+=("$(timed sh -c 'cp -a "$1" "$2" && sync' sh "$src" "$cb")")
         if [ $have_rsync = 1 ]; then first_r+=("$(timed rsync -a "$src/" "$rb/")"); sync; else first_r+=(-); fi
         fi
         same_p+=("$(timed "$pelomar" --sichern --einstellungen "$job")")
@@ -200,6 +203,7 @@ measure_tree() { # name
     done
     L[$name,touch]="$(load)"
     R[$name,first,p]=$(median "${first_p[@]}"); R[$name,first,c]=$(median "${first_c[@]}")
+    R[$name,first,cs]=$(median "${first_cs[@]}")
     R[$name,same,p]=$(median "${same_p[@]}"); R[$name,same,c]=$(median "${same_c[@]}")
     R[$name,touch,p]=$(median "${touch_p[@]}"); R[$name,touch,c]=$(median "${touch_c[@]}")
     R[$name,find]=$(median "${fnd[@]}")
@@ -265,6 +269,10 @@ row() { # label tree case
     row "B first backup (cp -a, rsync -a)" treeB first
     row "B unchanged (cp -au, rsync -a --update)" treeB same
     row "B 1 % touched (cp -au, rsync -a --update)" treeB touch
+    echo
+    echo "First backups against \`cp -a && sync\` (the same guarantee as Pelomar's flush at the end):" \
+        "A ${R[treeA,first,p]} s vs ${R[treeA,first,cs]} s ($(ratio "${R[treeA,first,p]}" "${R[treeA,first,cs]}")x)," \
+        "B ${R[treeB,first,p]} s vs ${R[treeB,first,cs]} s ($(ratio "${R[treeB,first,p]}" "${R[treeB,first,cs]}")x)."
     echo
     echo "find baseline (\`find SRC BACKUP -type f -printf '%T@\\n'\`): A ${R[treeA,find]} s," \
         "B ${R[treeB,find]} s; Pelomar unchanged / find: A $(ratio "${R[treeA,same,p]}" "${R[treeA,find]}")x," \
