@@ -1,6 +1,7 @@
 #include "window/ds_Main.h"
 
 #include "engine/BackupRun.h"
+#include "window/DesktopNotification.h"
 
 #include "controls/kox_DirectoryKeyComboBox.h"
 #include "controls/mevWizard.h"
@@ -12,6 +13,7 @@
 #include "text/kox_str.h"
 
 #include "platform/Application.h"
+#include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 
 #include <QAction>
@@ -595,6 +597,7 @@ BackupJob Tam_Main::JobOfControls() const
 
 void Tam_Main::Sichern()
 {
+    const QDateTime started = kol::CurrentDateTime();
     FRunning = true;
     const auto runEnded = qScopeGuard([this] { FRunning = false; });
     tacho->Start(true);
@@ -626,6 +629,14 @@ void Tam_Main::Sichern()
         for (const QString &line : result.UnreadableLines())
             lines << QStringLiteral("  ") + line;
         me_Status->AddLines(lines);
+    }
+    // A long run tells the desktop when it is done: the user may be working elsewhere.
+    constexpr qint64 kLongRunSeconds = 30;
+    if (started.secsTo(kol::CurrentDateTime()) > kLongRunSeconds) {
+        const QString line = result.failed ? result.ClosingLines().first()
+            : result.cancelled             ? QStringLiteral("Die Sicherung wurde abgebrochen.")
+                                           : result.ClosingLines().at(1);
+        NotifyDesktop(QStringLiteral("Pelomar: ") + line);
     }
     if (result.failed) {
         // The cancel button keeps its caption; the error reaches the user as any failed action does.
