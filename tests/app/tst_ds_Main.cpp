@@ -145,12 +145,14 @@ private slots:
             QVERIFY(memo->Lines().isEmpty());
         QVERIFY(!w->Geaendert());
         QCOMPARE(w->wz->ActivePageIndex(), 0);
-        QCOMPARE(w->gb_Ziel->title(), QStringLiteral("Zielverzeichnis wählen"));
-        QCOMPARE(w->gb_WichtigeVerzeichnisse->title(), QStringLiteral("Wichtige Verzeichnisse"));
-        QCOMPARE(w->gb_Einzel->title(), QStringLiteral("Einzeldateien, die Gesichert werden sollen"));
-        QCOMPARE(w->gb_Dir->title(), QStringLiteral("Verzeichnisse, die gesichert werden sollen"));
-        QCOMPARE(w->gb_Ext->title(), QStringLiteral("Dateierweiterungen, die nicht gesichert werden sollen"));
-        QCOMPARE(w->gb_Status->title(), QStringLiteral("Meldungen"));
+        QCOMPARE(w->gb_Ziel->title(), QStringLiteral("Zie&lverzeichnis wählen"));
+        QCOMPARE(w->gb_WichtigeVerzeichnisse->title(), QStringLiteral("W&ichtige Verzeichnisse"));
+        QCOMPARE(w->gb_Einzel->title(), QStringLiteral("&Einzeldateien, die Gesichert werden sollen"));
+        QCOMPARE(w->gb_Dir->title(), QStringLiteral("&Verzeichnisse, die gesichert werden sollen"));
+        QCOMPARE(w->gb_Ext->title(), QStringLiteral("&Dateierweiterungen, die nicht gesichert werden sollen"));
+        QCOMPARE(w->gb_Status->title(), QStringLiteral("&Meldungen"));
+        QCOMPARE(w->gb_Blacklist->title(),
+            QStringLiteral("Dateien und &Pfade die folgende Zeichenkette enthalten werden nicht mit gesichert"));
         QCOMPARE(script.Messages().size(), 0);
     }
 
@@ -159,7 +161,7 @@ private slots:
         DialogScript script;
         Tam_Main *w = openWindow();
         auto *bar = w->tb_WichtigeDateien;
-        QCOMPARE(bar->height(), 2 * TFolderButtonBar::kButtonHeight);
+        QCOMPARE(bar->height(), 2 * bar->ButtonSize().height());
         QCOMPARE(w->gb_WichtigeVerzeichnisse->height(), bar->height() + 20);
         const QStringList captions
             = { u"Eigene Dokumente"_s, u"Eigene Bilder"_s, u"Eigene Musik"_s, u"Eigene Videos"_s,
@@ -168,9 +170,9 @@ private slots:
         QCOMPARE(buttons.size(), 8);
         for (int i = 0; i < 8; ++i)
             QCOMPARE(buttons.at(i)->text(), captions.at(i));
-        w->resize(250, w->height());
+        w->resize(w->minimumWidth(), w->height());
         QTRY_COMPARE(w->gb_WichtigeVerzeichnisse->height(), bar->height() + 20);
-        QVERIFY(bar->height() >= 4 * TFolderButtonBar::kButtonHeight);
+        QVERIFY(bar->height() >= 4 * bar->ButtonSize().height());
     }
 
     void folderButtonsStartTheFileManager()
@@ -188,7 +190,7 @@ private slots:
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.at(0).parameters, kol::TempDirectory());
         QVERIFY(requests.at(0).file.endsWith(QStringLiteral("EXPLORER.EXE")));
-        QCOMPARE(requests.at(1).parameters, QStringLiteral("/n, /e, /select, c:\\"));
+        QCOMPARE(requests.at(1).parameters, QStringLiteral("/")); // the file manager on the root
     }
 
     void drops()
@@ -296,7 +298,8 @@ private slots:
         QCOMPARE(script.Messages().size(), 0);
 
         // The settings file comes first because a list was edited; then the single file, then the folder.
-        const QString base = m_dst + QLatin1Char('/');
+        // The log shows backup folder and source path joined by one separator.
+        const QString base = m_dst;
         const QStringList expected = { base + iniPath(), base + m_src + u"/single.txt"_s, m_src + u"/tree"_s,
             base + m_src + u"/tree/sub/b.dat"_s, base + m_src + u"/tree/TEMP2/d.txt"_s,
             base + m_src + u"/tree/a.txt"_s, QString(80, u'-'), u"5 Dateien wurden gesichert."_s,
@@ -361,7 +364,7 @@ private slots:
             typeLines(m_window->me_Dir, { u"/x/dir"_s });
             typeLines(m_window->me_Ext, { u".bak"_s, u""_s });
             typeLines(m_window->me_Blacklist, { u"cache"_s });
-            m_window->setGeometry(40, 50, 600, 700);
+            m_window->setGeometry(40, 50, 600, 520);
             closeWindow();
         }
         kol::ProfileIni ini(iniPath());
@@ -382,7 +385,7 @@ private slots:
         QCOMPARE(w->me_Blacklist->Lines(), QStringList({ u"cache"_s }));
         QCOMPARE(w->ed_ZielDir->Key(), m_dst + QLatin1Char('/'));
         QCOMPARE(w->ed_ZielDir->KeyList(), QStringList({ other + u"/"_s, m_dst + u"/"_s }));
-        QCOMPARE(w->size(), QSize(600, 700));
+        QCOMPARE(w->size(), QSize(600, 520));
         QVERIFY(!w->Geaendert());
     }
 
