@@ -18,8 +18,8 @@
 #include "platform/Shell.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
@@ -36,6 +36,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -180,8 +181,8 @@ void TMemo::FitRulers(int firstBlock)
         qreal percent = 100;
         if (room > 0 && natural > room)
             percent = qMax<qreal>(1, std::floor(100.0 * room / natural));
-        const QTextCharFormat current = block.begin() != block.end() ? block.begin().fragment().charFormat()
-                                                                     : QTextCharFormat();
+        const QTextCharFormat current
+            = block.begin() != block.end() ? block.begin().fragment().charFormat() : QTextCharFormat();
         if (current.fontLetterSpacingType() == QFont::PercentageSpacing
             && qFuzzyCompare(current.fontLetterSpacing(), percent))
             continue;
@@ -304,7 +305,6 @@ QToolButton *TFolderButtonBar::AddButton(QAction *action, const QString &name, b
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAutoRaise(false);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 1px; }"));
     FButtons.append(button);
     FRowEnds.append(rowEnd);
     return button;
@@ -314,11 +314,8 @@ QSize TFolderButtonBar::ButtonSize() const
 {
     // One font for all captions (the window's); the buttons grow instead of the text shrinking.
     QSize size(kButtonWidth, kButtonHeight);
-    for (const QToolButton *button : FButtons) {
-        const QFontMetrics fm(button->font());
-        size.setWidth(qMax(size.width(), fm.horizontalAdvance(button->text()) + 12));
-        size.setHeight(qMax(size.height(), fm.height() + 6));
-    }
+    for (const QToolButton *button : FButtons)
+        size = size.expandedTo(button->sizeHint());
     return size;
 }
 
@@ -432,15 +429,14 @@ void Tam_Main::BuildActions()
         auto *a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
         if (folder) {
-            connect(a, &QAction::triggered, this,
-                [this, a, folder] {
-                    kol::Guarded([&] {
-                        if (a->property("kolAnlegen").toBool())
-                            BenutzerVerzeichnisStarten(folder());
-                        else
-                            ExplorerStarten(folder());
-                    });
+            connect(a, &QAction::triggered, this, [this, a, folder] {
+                kol::Guarded([&] {
+                    if (a->property("kolAnlegen").toBool())
+                        BenutzerVerzeichnisStarten(folder());
+                    else
+                        ExplorerStarten(folder());
                 });
+            });
         }
         return a;
     };
@@ -468,7 +464,8 @@ void Tam_Main::BuildActions()
     ax_VirtualStore->setEnabled(false);
     ax_VirtualStore->setToolTip(QStringLiteral("Den Virtual Store gibt es nur unter Windows."));
     // The user's own folders are offered to be created when they are missing.
-    for (QAction *a : { ax_EigeneDateien, ax_EigeneBilder, ax_EigeneMusik, ax_EigeneVideos, ax_Anwendungsdaten })
+    for (QAction *a :
+        { ax_EigeneDateien, ax_EigeneBilder, ax_EigeneMusik, ax_EigeneVideos, ax_Anwendungsdaten })
         a->setProperty("kolAnlegen", true);
 #endif
     ax_Standardwerte = action("ax_Standardwerte", QStringLiteral("Standardwerte"), {});
@@ -515,8 +512,8 @@ void Tam_Main::BuildPage1()
     gb_Dir = groupBox(
         sp_Listen, QStringLiteral("gb_Dir"), QStringLiteral("&Verzeichnisse, die gesichert werden sollen"));
     me_Dir = listMemo(gb_Dir, QStringLiteral("me_Dir"));
-    gb_Einzel = groupBox(
-        sp_Listen, QStringLiteral("gb_Einzel"), QStringLiteral("&Einzeldateien, die Gesichert werden sollen"));
+    gb_Einzel = groupBox(sp_Listen, QStringLiteral("gb_Einzel"),
+        QStringLiteral("&Einzeldateien, die Gesichert werden sollen"));
     me_Einzel = listMemo(gb_Einzel, QStringLiteral("me_Einzel"));
     gb_Blacklist = groupBox(sp_Listen, QStringLiteral("gb_Blacklist"),
         QStringLiteral("Dateien und &Pfade die folgende Zeichenkette enthalten werden nicht mit "
@@ -559,8 +556,8 @@ void Tam_Main::SetTabOrderOfPages()
 {
     // Tab order of the boxes: target with its "..." button, folders, extensions, single files,
     // fragments, the eight important folders (the wizard puts its buttons after the page's controls).
-    QList<QWidget *> chain = { ed_ZielDir->ComboBox(), ed_ZielDir->BrowseButton(), me_Dir, me_Ext, me_Einzel,
-        me_Blacklist };
+    QList<QWidget *> chain
+        = { ed_ZielDir->ComboBox(), ed_ZielDir->BrowseButton(), me_Dir, me_Ext, me_Einzel, me_Blacklist };
     for (QToolButton *button : tb_WichtigeDateien->findChildren<QToolButton *>())
         chain << button;
     for (int i = 0; i + 1 < chain.size(); ++i)
@@ -596,6 +593,11 @@ bool Tam_Main::eventFilter(QObject *watched, QEvent *e)
         MevFormResize();
     if (e->type() == QEvent::Resize && watched == sp_Listen)
         ShareListHeight();
+    // Another font changes the buttons' size and the height of the box's title: laid out again once all
+    // controls have the new font.
+    if (e->type() == QEvent::FontChange && watched == gb_WichtigeVerzeichnisse)
+        QMetaObject::invokeMethod(
+            this, [this] { MevFormResize(); }, Qt::QueuedConnection);
     return kol::TMevForm::eventFilter(watched, e);
 }
 
@@ -621,14 +623,30 @@ void Tam_Main::keyPressEvent(QKeyEvent *e)
     kol::TMevForm::keyPressEvent(e);
 }
 
-void Tam_Main::moveEvent(QMoveEvent *e)
+bool Tam_Main::FrameKnown() const
 {
-    kol::TMevForm::moveEvent(e);
-    // Once the window manager's frame is known, the window is fitted again with its real size.
-    if (!m_frameClamped && isVisible() && frameGeometry() != geometry()) {
-        m_frameClamped = true;
-        ClampToScreen();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0
+        && frame.bottom() >= 0 && frame.left() <= 100 && frame.top() <= 100 && frame.right() <= 100
+        && frame.bottom() <= 100;
+}
+
+void Tam_Main::ClampWhenFramed()
+{
+    // Once the window manager's frame is known, the window is fitted again with its real size. The frame
+    // arrives after the window is shown, not always with a move of the window, and the window manager
+    // may place the window once more when it frames it: looked at for the first two seconds.
+    if (isVisible() && FrameKnown()) {
+        const QScreen *screen = QGuiApplication::screenAt(geometry().center());
+        const QRect area = (screen ? screen : this->screen())->availableGeometry();
+        if (!area.contains(frameGeometry()))
+            ClampToScreen();
     }
+    if (m_frameChecks++ < 40)
+        QTimer::singleShot(50, this, [this] { ClampWhenFramed(); });
 }
 
 void Tam_Main::ShareListHeight()
@@ -662,8 +680,13 @@ void Tam_Main::ClampToScreen()
         return;
     const QRect area = screen->availableGeometry();
     // The frame the window manager adds; before it is known, room for a usual title bar and border.
-    QMargins frame(frameGeometry().left() - geometry().left(), frameGeometry().top() - geometry().top(),
-        frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom());
+    // Margins of a frame still being built can be anything; such are not taken.
+    if (!FrameKnown())
+        frame = QMargins();
     const QString platform = QGuiApplication::platformName();
     if (frame.isNull() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
         frame = QMargins(4, 30, 4, 4);
@@ -697,6 +720,9 @@ void Tam_Main::MevFormAfterCreate()
     // A geometry saved on a larger screen (or a larger scale) must not leave the title bar or the
     // wizard's buttons off this screen.
     ClampToScreen();
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        ClampWhenFramed();
 }
 
 void Tam_Main::MevFormDestroy()
@@ -712,7 +738,8 @@ void Tam_Main::MevFormResize()
     const int top = qMax(15, gb_WichtigeVerzeichnisse->contentsRect().top());
     tb_WichtigeDateien->move(2, top);
     tb_WichtigeDateien->ArrangeFor(gb_WichtigeVerzeichnisse->width() - 4);
-    gb_WichtigeVerzeichnisse->setFixedHeight(tb_WichtigeDateien->height() + 20);
+    gb_WichtigeVerzeichnisse->setFixedHeight(
+        qMax(tb_WichtigeDateien->height() + 20, top + tb_WichtigeDateien->height() + 1));
 }
 
 void Tam_Main::PARBeforeLaden()
@@ -789,7 +816,8 @@ void Tam_Main::BenutzerVerzeichnisStarten(const QString &folder)
         if (kol::ShowMessageBox(question) != kol::mrYes)
             return;
         if (!QDir().mkpath(folder)) {
-            kol::ErrorMessage(QStringLiteral("Das Verzeichnis\r%1\rkonnte nicht angelegt werden.").arg(folder));
+            kol::ErrorMessage(
+                QStringLiteral("Das Verzeichnis\r%1\rkonnte nicht angelegt werden.").arg(folder));
             return;
         }
     }

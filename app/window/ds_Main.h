@@ -150,7 +150,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
-    void moveEvent(QMoveEvent *e) override;
 
 private:
     void BuildWindow();
@@ -175,9 +174,11 @@ private:
     // Opens one of the user's folders; offers to create it when it is missing.
     void BenutzerVerzeichnisStarten(const QString &folder);
     void ShareListHeight();
+    bool FrameKnown() const;
+    void ClampWhenFramed();
     void SetTabOrderOfPages();
 
     bool FGeaendert = false;
     bool m_listHeightsMoved = false;
-    bool m_frameClamped = false;
+    int m_frameChecks = 0;
 };

@@ -697,7 +697,10 @@ void TkolTacho::DateiZeigen()
     const QString bytes = BytesText(m_dateiDone) + QStringLiteral(" von ") + BytesText(m_dateiTotal);
     const QFontMetrics fm(m_labelDatei->font());
     const int room = m_labelDatei->width() - fm.horizontalAdvance(QStringLiteral(": ") + bytes) - 4;
-    const QString shown = fm.elidedText(m_dateiName, Qt::ElideMiddle, qMax(room, 0));
+    // The file's own name; the whole path is the tooltip.
+    const qsizetype cut
+        = qMax(m_dateiName.lastIndexOf(QLatin1Char('/')), m_dateiName.lastIndexOf(QLatin1Char('\\')));
+    const QString shown = fm.elidedText(m_dateiName.mid(cut + 1), Qt::ElideMiddle, qMax(room, 0));
     m_labelDatei->setText(shown + QStringLiteral(": ") + bytes);
     m_labelDatei->setToolTip(m_dateiName);
 }
@@ -742,14 +745,14 @@ QColor TkolTacho::LesbareFarbe(const QColor &wanted, const QColor &background)
     if (Kontrast(wanted, background) >= kMindestens)
         return wanted;
     // Towards white on a dark background, towards black on a light one, in small steps.
-    const QColor toward = Kontrast(Qt::white, background) >= Kontrast(Qt::black, background) ? QColor(Qt::white)
-                                                                                           : QColor(Qt::black);
+    const QColor toward = Kontrast(Qt::white, background) >= Kontrast(Qt::black, background)
+        ? QColor(Qt::white)
+        : QColor(Qt::black);
     const QColor from = wanted.toRgb();
+    auto mix = [](int a, int b, int step) { return a + qRound((b - a) * step / 100.0); };
     for (int step = 1; step <= 100; ++step) {
-        const double t = step / 100.0;
-        const QColor mixed = QColor::fromRgbF(float(from.redF() + (toward.redF() - from.redF()) * t),
-            float(from.greenF() + (toward.greenF() - from.greenF()) * t),
-            float(from.blueF() + (toward.blueF() - from.blueF()) * t));
+        const QColor mixed(mix(from.red(), toward.red(), step), mix(from.green(), toward.green(), step),
+            mix(from.blue(), toward.blue(), step));
         if (Kontrast(mixed, background) >= kMindestens)
             return mixed;
     }

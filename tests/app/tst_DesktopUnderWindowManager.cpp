@@ -70,7 +70,8 @@ public:
                 return u"Xvfb does not start: "_s + m_server.errorString();
             const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
             QDeadlineTimer deadline(10000);
-            while (!QFileInfo::exists(socket) && m_server.state() == QProcess::Running && !deadline.hasExpired())
+            while (
+                !QFileInfo::exists(socket) && m_server.state() == QProcess::Running && !deadline.hasExpired())
                 m_server.waitForFinished(50);
             if (QFileInfo::exists(socket) && m_server.state() == QProcess::Running)
                 m_display = QStringLiteral(":%1").arg(n);
@@ -82,9 +83,16 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"DISPLAY"_s, m_display);
         m_wm.setProcessEnvironment(env);
-        m_wm.start(openbox, { u"--sm-disable"_s });
+        // openbox runs the start-up command once it manages the screen.
+        const QString ready = m_dir.filePath(u"bereit"_s);
+        m_wm.start(openbox, { u"--sm-disable"_s, u"--startup"_s, u"touch "_s + ready });
         if (!m_wm.waitForStarted(5000))
             return u"openbox does not start"_s;
+        QDeadlineTimer deadline(15000);
+        while (!QFileInfo::exists(ready) && m_wm.state() == QProcess::Running && !deadline.hasExpired())
+            m_wm.waitForFinished(50);
+        if (!QFileInfo::exists(ready))
+            return u"openbox did not get ready: "_s + QString::fromLocal8Bit(m_wm.readAllStandardError());
         return QString();
     }
 
@@ -94,6 +102,7 @@ private:
     QProcess m_server;
     QProcess m_wm;
     QString m_display;
+    QTemporaryDir m_dir;
 };
 
 } // namespace
@@ -109,7 +118,8 @@ private slots:
         QTest::addColumn<QRect>("saved"); // empty: first start
         QTest::newRow("1024x720, first start") << QSize(1024, 720) << QRect();
         QTest::newRow("1366x768, first start") << QSize(1366, 768) << QRect();
-        QTest::newRow("1024x720, saved on a larger screen") << QSize(1024, 720) << QRect(300, 200, 1200, 1000);
+        QTest::newRow("1024x720, saved on a larger screen")
+            << QSize(1024, 720) << QRect(300, 200, 1200, 1000);
     }
 
     // Runs the check below as a child process on a display of its own.
@@ -127,7 +137,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"DISPLAY"_s, x.Display());
         env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        env.insert(QString::fromLatin1(kInnerVariable), rectText(saved));
+        env.insert(QString::fromLatin1(kInnerVariable), saved.isEmpty() ? u"-"_s : rectText(saved));
         env.remove(u"QT_SCALE_FACTOR"_s);
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
@@ -156,6 +166,7 @@ private slots:
             ini.WriteString(section, u"__TOP"_s, saved.at(1));
             ini.WriteString(section, u"__WIDTH"_s, saved.at(2));
             ini.WriteString(section, u"__HEIGHT"_s, saved.at(3));
+            ini.Flush();
         }
         kol::test::DialogScript script;
         QPointer<Tam_Main> window;
@@ -164,10 +175,15 @@ private slots:
         // The window manager puts its frame around the window.
         QTRY_VERIFY_WITH_TIMEOUT(w->frameGeometry() != w->geometry(), 10000);
         const QRect area = w->screen()->availableGeometry();
-        const QRect frame = w->frameGeometry();
-        QVERIFY2(area.contains(frame), qPrintable(rectText(frame) + u" in "_s + rectText(area)));
-        QVERIFY(frame.top() >= area.top()); // the title bar
-        for (QPushButton *b : { w->wz->BtnBack()->Button(), w->wz->BtnNext()->Button(), w->wz->BtnCancel()->Button() }) {
+        // The window fits itself in once its frame is known.
+        QTRY_VERIFY2_WITH_TIMEOUT(area.contains(w->frameGeometry()),
+            qPrintable(rectText(w->frameGeometry()) + u" in "_s + rectText(area)), 5000);
+        QVERIFY(w->frameGeometry().top() >= area.top()); // the title bar
+        // As tall as the screen lets it be, not shrunk to its minimum.
+        QVERIFY2(w->frameGeometry().height() >= qMin(area.height(), 757) - 40,
+            qPrintable(rectText(w->frameGeometry())));
+        for (QPushButton *b :
+            { w->wz->BtnBack()->Button(), w->wz->BtnNext()->Button(), w->wz->BtnCancel()->Button() }) {
             const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
             QVERIFY2(area.contains(r), qPrintable(b->text() + u" at "_s + rectText(r)));
         }

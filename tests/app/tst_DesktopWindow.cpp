@@ -23,12 +23,12 @@
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QRegularExpression>
 #include <QUrl>
 #include <QtTest>
 
@@ -152,8 +152,8 @@ private slots:
         QTest::addColumn<QRect>("saved"); // empty: no saved geometry
         QTest::newRow("first start with the design size") << QRect();
         QTest::newRow("saved on a larger screen") << QRect(100, 80, 1600, 1400);
-        QTest::newRow("saved below the screen's end") << QRect(500, 700, 545, 500);
-        QTest::newRow("saved left of and above the screen") << QRect(-900, -300, 545, 500);
+        QTest::newRow("saved below the screen's end") << QRect(500, 700, 545, 560);
+        QTest::newRow("saved left of and above the screen") << QRect(-900, -300, 545, 560);
     }
 
     void geometryIsClampedToTheScreen()
@@ -166,6 +166,7 @@ private slots:
             ini.WriteString(section, QStringLiteral("__TOP"), QString::number(saved.top()));
             ini.WriteString(section, QStringLiteral("__WIDTH"), QString::number(saved.width()));
             ini.WriteString(section, QStringLiteral("__HEIGHT"), QString::number(saved.height()));
+            ini.Flush();
         }
         DialogScript script;
         Tam_Main *w = openWindow();
@@ -178,9 +179,13 @@ private slots:
                            .arg(w->frameGeometry().height())
                            .arg(area.width())
                            .arg(area.height())));
-        if (!saved.isEmpty() && saved.width() <= area.width() && saved.height() <= area.height())
-            QCOMPARE(w->size(), saved.size()); // only moved, not shrunk
-        QCOMPARE(w->width(), qMin(saved.isEmpty() ? 545 : saved.width(), area.width()));
+        const QSize wanted = saved.isEmpty() ? QSize(545, 757) : saved.size();
+        const QSize frame = w->frameGeometry().size() - w->size();
+        if (wanted.width() + frame.width() <= area.width()
+            && wanted.height() + frame.height() <= area.height())
+            QCOMPARE(w->size(), wanted); // only moved, not shrunk
+        else
+            QCOMPARE(w->frameGeometry().size(), wanted.boundedTo(area.size() - frame) + frame);
     }
 
     void listsShareTheHeight()
@@ -266,7 +271,11 @@ private slots:
         QTRY_COMPARE(w->me_Status->Lines().value(1), u"0 Dateien wurden gesichert."_s);
         QCOMPARE(button(kol::bkCancel)->text(), u"Beenden"_s);
         // Enter on a focused button presses that button.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(button(kol::bkBack)->isEnabled());
         button(kol::bkBack)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), button(kol::bkBack));
         QTest::keyClick(button(kol::bkBack), Qt::Key_Enter);
         QCOMPARE(w->wz->ActivePageIndex(), 0);
         // Enter on page 1 starts nothing.
@@ -308,14 +317,15 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("accelerators"); // letter, then the caption without "&"
-        QTest::newRow("page 1") << 0
-                                << QStringList({ u"L Zielverzeichnis wählen"_s, u"I Wichtige Verzeichnisse"_s,
-                                       u"E Einzeldateien, die Gesichert werden sollen"_s,
-                                       u"V Verzeichnisse, die gesichert werden sollen"_s,
-                                       u"D Dateierweiterungen, die nicht gesichert werden sollen"_s,
-                                       u"P Dateien und Pfade die folgende Zeichenkette enthalten werden nicht "
-                                       "mit gesichert"_s,
-                                       u"W Weiter >"_s, u"Z < Zurück"_s });
+        QTest::newRow("page 1")
+            << 0
+            << QStringList({ u"L Zielverzeichnis wählen"_s, u"I Wichtige Verzeichnisse"_s,
+                   u"E Einzeldateien, die Gesichert werden sollen"_s,
+                   u"V Verzeichnisse, die gesichert werden sollen"_s,
+                   u"D Dateierweiterungen, die nicht gesichert werden sollen"_s,
+                   u"P Dateien und Pfade die folgende Zeichenkette enthalten werden nicht "
+                   "mit gesichert"_s,
+                   u"W Weiter >"_s, u"Z < Zurück"_s });
         QTest::newRow("page 2") << 1 << QStringList({ u"M Meldungen"_s, u"Z < Zurück"_s });
     }
 
@@ -361,9 +371,10 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         const QList<QPair<QGroupBox *, QWidget *>> targets = page == 0
-            ? QList<QPair<QGroupBox *, QWidget *>>({ { w->gb_Dir, w->me_Dir }, { w->gb_Ext, w->me_Ext },
-                  { w->gb_Einzel, w->me_Einzel }, { w->gb_Blacklist, w->me_Blacklist },
-                  { w->gb_Ziel, w->ed_ZielDir->ComboBox() }, { w->gb_WichtigeVerzeichnisse, folderButtons().first() } })
+            ? QList<QPair<QGroupBox *, QWidget *>>(
+                { { w->gb_Dir, w->me_Dir }, { w->gb_Ext, w->me_Ext }, { w->gb_Einzel, w->me_Einzel },
+                    { w->gb_Blacklist, w->me_Blacklist }, { w->gb_Ziel, w->ed_ZielDir->ComboBox() },
+                    { w->gb_WichtigeVerzeichnisse, folderButtons().first() } })
             : QList<QPair<QGroupBox *, QWidget *>>({ { w->gb_Status, w->me_Status } });
         for (const auto &[box, list] : targets) {
             button(kol::bkCancel)->setFocus();
@@ -388,6 +399,13 @@ private slots:
             w->resize(qMax(w->width(), 900), w->height());
             QTRY_VERIFY(w->tb_WichtigeDateien->ButtonSize().height() >= QFontMetrics(font).height());
             const QList<QToolButton *> buttons = folderButtons();
+            // Inside the box and below its title.
+            auto inBox = [&](QToolButton *b) {
+                const QRect r(b->mapTo(w->gb_WichtigeVerzeichnisse, QPoint(0, 0)), b->size());
+                return w->gb_WichtigeVerzeichnisse->rect().contains(r)
+                    && r.top() >= w->gb_WichtigeVerzeichnisse->contentsRect().top();
+            };
+            QTRY_VERIFY(std::all_of(buttons.cbegin(), buttons.cend(), inBox));
             QCOMPARE(buttons.size(), 8);
             for (QToolButton *b : buttons) {
                 QCOMPARE(b->font(), buttons.first()->font());
@@ -399,8 +417,6 @@ private slots:
                     if (other != b)
                         QVERIFY(!b->geometry().intersects(other->geometry()));
                 }
-                QVERIFY(w->gb_WichtigeVerzeichnisse->rect().contains(
-                    QRect(b->mapTo(w->gb_WichtigeVerzeichnisse, QPoint(0, 0)), b->size())));
             }
         }
     }
@@ -454,7 +470,8 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no file manager") << 31 << u"Es ist kein Dateimanager eingerichtet, der Verzeichnisse öffnen kann."_s;
+        QTest::newRow("no file manager")
+            << 31 << u"Es ist kein Dateimanager eingerichtet, der Verzeichnisse öffnen kann."_s;
         QTest::newRow("access denied") << 5 << u"Der Zugriff auf das Verzeichnis wurde verweigert."_s;
         QTest::newRow("not found") << 3 << u"Das Verzeichnis existiert nicht."_s;
         QTest::newRow("other") << 7 << u"Unbekannter Fehler (7)."_s;
@@ -502,7 +519,8 @@ private slots:
         kol::SetShellLauncher(old);
         QCOMPARE(script.Messages().size(), 1);
         QCOMPARE(script.Messages().at(0).text,
-            u"Das Verzeichnis "_s + QDir::cleanPath(folder) + u" existiert nicht. Soll es angelegt werden?"_s);
+            u"Das Verzeichnis "_s + QDir::cleanPath(folder)
+                + u" existiert nicht. Soll es angelegt werden?"_s);
         QCOMPARE(script.Messages().at(0).type, kol::MsgDlgType::Confirmation);
         QCOMPARE(QFileInfo(folder).isDir(), answer == kol::mrYes);
         QCOMPARE(requests.size(), answer == kol::mrYes ? 1 : 0);
@@ -538,9 +556,11 @@ private slots:
         QTest::newRow("only the join") << u"/backup//home//a.txt"_s << u"/backup/home//a.txt"_s;
         QTest::newRow("a folder line stays") << u"/home/anna/Bilder"_s << u"/home/anna/Bilder"_s;
         QTest::newRow("another folder's path stays") << u"/backupx//a"_s << u"/backupx//a"_s;
-        QTest::newRow("summary stays") << u"3 Dateien wurden gesichert."_s << u"3 Dateien wurden gesichert."_s;
+        QTest::newRow("summary stays")
+            << u"3 Dateien wurden gesichert."_s << u"3 Dateien wurden gesichert."_s;
         QTest::newRow("name that is not UTF-8") << u"/backup/"_s + invalid << u"/backup/src/caf\uFFFD.txt"_s;
-        QTest::newRow("valid non-BMP character stays") << u"/backup//a/\U0001F600.txt"_s << u"/backup/a/\U0001F600.txt"_s;
+        QTest::newRow("valid non-BMP character stays")
+            << u"/backup//a/\U0001F600.txt"_s << u"/backup/a/\U0001F600.txt"_s;
         QTest::newRow("line break in a name") << u"/backup//a\nb"_s << u"/backup/a\uFFFDb"_s;
     }
 
@@ -580,6 +600,12 @@ private slots:
         QTemporaryDir src;
         QTemporaryDir target;
         const QByteArray badName = QFile::encodeName(src.path()) + "/caf\xe9.txt";
+        const QByteArray copied = QFile::encodeName(target.path()) + badName;
+        // Qt cannot name these files to remove them with their folders.
+        auto removeBadNames = qScopeGuard([&] {
+            ::unlink(badName.constData());
+            ::unlink(copied.constData());
+        });
         {
             FILE *raw = std::fopen(badName.constData(), "w");
             QVERIFY(raw);
@@ -594,14 +620,15 @@ private slots:
         QTest::mouseClick(button(kol::bkNext), Qt::LeftButton);
         QTRY_COMPARE(button(kol::bkCancel)->text(), u"Beenden"_s);
         const QStringList lines = w->me_Status->Lines();
-        QVERIFY2(lines.contains(target.path() + src.path() + u"/caf\uFFFD.txt"_s), qPrintable(lines.join(u'\n')));
+        QVERIFY2(
+            lines.contains(target.path() + src.path() + u"/caf\uFFFD.txt"_s), qPrintable(lines.join(u'\n')));
         for (const QString &line : lines) {
             QVERIFY2(!line.contains(u"//"_s), qPrintable(line));
             for (const QChar c : line)
                 QVERIFY(!c.isSurrogate());
         }
         // The file itself landed under its own bytes.
-        QVERIFY(::access((QFile::encodeName(target.path()) + badName).constData(), F_OK) == 0);
+        QVERIFY(::access(copied.constData(), F_OK) == 0);
     }
 };
 

@@ -149,10 +149,12 @@ private slots:
         QCOMPARE(w->gb_WichtigeVerzeichnisse->title(), QStringLiteral("W&ichtige Verzeichnisse"));
         QCOMPARE(w->gb_Einzel->title(), QStringLiteral("&Einzeldateien, die Gesichert werden sollen"));
         QCOMPARE(w->gb_Dir->title(), QStringLiteral("&Verzeichnisse, die gesichert werden sollen"));
-        QCOMPARE(w->gb_Ext->title(), QStringLiteral("&Dateierweiterungen, die nicht gesichert werden sollen"));
+        QCOMPARE(
+            w->gb_Ext->title(), QStringLiteral("&Dateierweiterungen, die nicht gesichert werden sollen"));
         QCOMPARE(w->gb_Status->title(), QStringLiteral("&Meldungen"));
         QCOMPARE(w->gb_Blacklist->title(),
-            QStringLiteral("Dateien und &Pfade die folgende Zeichenkette enthalten werden nicht mit gesichert"));
+            QStringLiteral(
+                "Dateien und &Pfade die folgende Zeichenkette enthalten werden nicht mit gesichert"));
         QCOMPARE(script.Messages().size(), 0);
     }
 
@@ -364,7 +366,7 @@ private slots:
             typeLines(m_window->me_Dir, { u"/x/dir"_s });
             typeLines(m_window->me_Ext, { u".bak"_s, u""_s });
             typeLines(m_window->me_Blacklist, { u"cache"_s });
-            m_window->setGeometry(40, 50, 600, 520);
+            m_window->setGeometry(40, 50, 600, 700);
             closeWindow();
         }
         kol::ProfileIni ini(iniPath());
@@ -385,7 +387,7 @@ private slots:
         QCOMPARE(w->me_Blacklist->Lines(), QStringList({ u"cache"_s }));
         QCOMPARE(w->ed_ZielDir->Key(), m_dst + QLatin1Char('/'));
         QCOMPARE(w->ed_ZielDir->KeyList(), QStringList({ other + u"/"_s, m_dst + u"/"_s }));
-        QCOMPARE(w->size(), QSize(600, 520));
+        QCOMPARE(w->size(), QSize(600, 700));
         QVERIFY(!w->Geaendert());
     }
 

@@ -25,15 +25,15 @@
 #include "platform/Application.h"
 
 #include <QAbstractScrollArea>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -58,7 +58,8 @@ namespace {
 QString screenshotDir()
 {
     return QCoreApplication::applicationDirPath()
-        + (qApp->devicePixelRatio() >= 2 ? QStringLiteral("/screenshots-2x") : QStringLiteral("/screenshots"));
+        + (qApp->devicePixelRatio() >= 2 ? QStringLiteral("/screenshots-2x")
+                                         : QStringLiteral("/screenshots"));
 }
 
 double luminance(const QColor &c)
@@ -115,7 +116,8 @@ QStringList contrastFaults(QWidget *window)
                     backgroundBehind(box));
         } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             if (!b->text().isEmpty())
-                check(w, name, b->palette().color(QPalette::ButtonText), b->palette().color(QPalette::Button));
+                check(
+                    w, name, b->palette().color(QPalette::ButtonText), b->palette().color(QPalette::Button));
         } else if (auto *edit = qobject_cast<QPlainTextEdit *>(w)) {
             check(w, name, edit->palette().color(QPalette::Text), edit->palette().color(QPalette::Base));
         }
@@ -433,8 +435,9 @@ private slots:
         }
         m_main->wz->SetActivePageIndex(page);
         if (page == 1 && m_main->me_Status->Lines().isEmpty())
-            m_main->me_Status->AddLines({ u"/home/anna/Dokumente"_s, u"/media/sicherung/home/anna/Dokumente/brief.odt"_s,
-                QString(80, u'-'), u"1 Datei wurde gesichert."_s, QString(80, u'=') });
+            m_main->me_Status->AddLines(
+                { u"/home/anna/Dokumente"_s, u"/media/sicherung/home/anna/Dokumente/brief.odt"_s,
+                    QString(80, u'-'), u"1 Datei wurde gesichert."_s, QString(80, u'=') });
         QCOMPARE(m_main->palette().color(QPalette::Window), QColor(0x2b, 0x2b, 0x2b));
         saveScreenshot(m_main, file);
         const QStringList faults = layoutFaults(m_main) + contrastFaults(m_main);

@@ -353,9 +353,9 @@ private slots:
         QVERIFY(line);
         QVERIFY(line->isVisible());
         QVERIFY2(line->text().endsWith(QStringLiteral(": 812 MB von 1,5 GB")), qPrintable(line->text()));
-        // Shortened in the middle: the start and the end of the name stay.
-        QVERIFY(line->text().startsWith(QStringLiteral("/home/anna")));
-        QVERIFY(line->text().contains(QStringLiteral("ungeschnitten.mkv")));
+        // The file's name without its folder, shortened in the middle: its start and its end stay.
+        QVERIFY2(line->text().startsWith(QStringLiteral("Urlaub an der")), qPrintable(line->text()));
+        QVERIFY(line->text().contains(QStringLiteral("schnitten.mkv: ")));
         QVERIFY(line->text().contains(QChar(0x2026)));
         QVERIFY(QFontMetrics(line->font()).horizontalAdvance(line->text()) <= line->contentsRect().width());
         QCOMPARE(line->toolTip(), name);
@@ -439,7 +439,8 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             const QColor seen = label(names[i])->palette().color(QPalette::WindowText);
             const double contrast = TkolTacho::Kontrast(seen, form()->palette().color(QPalette::Window));
-            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(names[i])).arg(contrast)));
+            QVERIFY2(contrast >= 4.5,
+                qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(names[i])).arg(contrast)));
             if (partColours)
                 QCOMPARE(seen, part[i]);
         }
