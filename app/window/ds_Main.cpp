@@ -362,7 +362,7 @@ Tam_Main::Tam_Main(QWidget *parent)
 
     BuildWindow();
 
-    setMinimumSize(kMinWidth, kMinHeight);
+    UpdateMinimumSize();
     resize(545, 757);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -597,7 +597,12 @@ bool Tam_Main::eventFilter(QObject *watched, QEvent *e)
     // controls have the new font.
     if (e->type() == QEvent::FontChange && watched == gb_WichtigeVerzeichnisse)
         QMetaObject::invokeMethod(
-            this, [this] { MevFormResize(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                UpdateMinimumSize();
+                MevFormResize();
+            },
+            Qt::QueuedConnection);
     return kol::TMevForm::eventFilter(watched, e);
 }
 
@@ -667,6 +672,19 @@ void Tam_Main::ShareListHeight()
     }
     if (sp_Listen->sizes() != sizes)
         sp_Listen->setSizes(sizes);
+}
+
+void Tam_Main::UpdateMinimumSize()
+{
+    // No narrower than the longest caption of a list, so that no caption is cut.
+    int width = kMinWidth;
+    for (QGroupBox *box :
+        { gb_Ziel, gb_WichtigeVerzeichnisse, gb_Einzel, gb_Dir, gb_Ext, gb_Blacklist, gb_Status }) {
+        QString title = box->title();
+        title.remove(QLatin1Char('&'));
+        width = qMax(width, QFontMetrics(box->font()).horizontalAdvance(title) + 16);
+    }
+    setMinimumSize(width, kMinHeight);
 }
 
 void Tam_Main::ClampToScreen()

@@ -140,7 +140,8 @@ public:
 
     bool Geaendert() const { return FGeaendert; }
 
-    // The smallest size of the window: it fits a screen of 1024 x 700 with its frame.
+    // The smallest size of the window: it fits a screen of 1024 x 700 with its frame. The width grows with
+    // the longest caption of a list.
     static constexpr int kMinWidth = 320;
     static constexpr int kMinHeight = 520;
     // Moves and shrinks the window so that it lies, with its frame, inside the available area of the
@@ -175,6 +176,7 @@ private:
     void BenutzerVerzeichnisStarten(const QString &folder);
     void ShareListHeight();
     bool FrameKnown() const;
+    void UpdateMinimumSize();
     void ClampWhenFramed();
     void SetTabOrderOfPages();
 

@@ -36,6 +36,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSqlTableModel>
 #include <QStyle>
@@ -249,6 +250,14 @@ QStringList layoutFaults(QWidget *window)
         } else if (auto *b = qobject_cast<QPushButton *>(w)) {
             if (!b->text().isEmpty() && fm.horizontalAdvance(b->text()) > b->width() - 4)
                 faults << QStringLiteral("button %1 \"%2\" cut").arg(name, b->text());
+        } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
+            // A group box narrower than its title cuts it.
+            if (!box->title().isEmpty() && !qobject_cast<kol::Tkol_Groupbox *>(box)) {
+                QString title = box->title();
+                title.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+                if (fm.horizontalAdvance(title) + 4 > box->width())
+                    faults << QStringLiteral("group box %1 \"%2\" cut").arg(name, title);
+            }
         }
     }
     const QList<Caption> captions = visibleCaptions(window);
@@ -438,7 +447,7 @@ private slots:
             m_main->me_Status->AddLines(
                 { u"/home/anna/Dokumente"_s, u"/media/sicherung/home/anna/Dokumente/brief.odt"_s,
                     QString(80, u'-'), u"1 Datei wurde gesichert."_s, QString(80, u'=') });
-        QCOMPARE(m_main->palette().color(QPalette::Window), QColor(0x2b, 0x2b, 0x2b));
+        QTRY_COMPARE(m_main->palette().color(QPalette::Window), QColor(0x2b, 0x2b, 0x2b));
         saveScreenshot(m_main, file);
         const QStringList faults = layoutFaults(m_main) + contrastFaults(m_main);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -479,6 +488,8 @@ private slots:
         QVERIFY(tacho.DateiLabel()->text().endsWith(u"812 MB von 1,5 GB"_s)
             || tacho.DateiLabel()->text().endsWith(u"812 MB von 1.5 GB"_s));
         QVERIFY(form->findChild<QLabel *>(u"FLabelZeit"_s)->text() != u"verbleibende Zeit = 00:00:00 "_s);
+        // Between two pumps the window paints nothing; the event loop shows the last values.
+        QTRY_VERIFY(form->findChild<QWidget *>(u"FPanel"_s)->updatesEnabled());
         saveScreenshot(form, file);
         const QStringList faults = layoutFaults(form) + contrastFaults(form);
         tacho.Stop(false);
@@ -518,6 +529,13 @@ private slots:
         QCOMPARE(layoutFaults(&window).size(), 1);
         b->setGeometry(10, 50, 8, 20); // too narrow for its text
         QCOMPARE(layoutFaults(&window).size(), 1);
+        b->setGeometry(10, 50, 150, 20);
+        auto *box = new QGroupBox(QStringLiteral("&Verzeichnisse, die gesichert werden sollen"), &window);
+        box->setGeometry(0, 0, 60, 8); // narrower than its title
+        box->lower();
+        box->show();
+        QVERIFY(layoutFaults(&window).join(QLatin1Char(' ')).contains(QStringLiteral("group box")));
+        delete box;
         b->setGeometry(10, 50, 150, 20);
         auto *tabs = new QTabBar(&window);
         tabs->addTab(QStringLiteral("Erste Seite"));
@@ -564,7 +582,9 @@ private slots:
             if (r.isEmpty() || !grid->viewport()->rect().contains(r))
                 continue;
             const QPoint inViewport(r.right() - 3, r.center().y());
-            const QColor seen = picture.pixelColor(grid->viewport()->mapTo(grid, inViewport));
+            // The picture has the screen's device pixels.
+            const QColor seen
+                = picture.pixelColor(grid->viewport()->mapTo(grid, inViewport) * picture.devicePixelRatio());
             const QColor wanted = TKolGalerie::BestandFarbe(value);
             if (wanted.isValid())
                 QCOMPARE(seen.rgb(), wanted.rgb());
