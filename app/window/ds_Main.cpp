@@ -174,6 +174,10 @@ void TMemo::FitRulers(int firstBlock)
     const QFontMetricsF fm(font());
     for (QTextBlock block = document()->findBlockByNumber(qMax(0, firstBlock)); block.isValid();
          block = block.next()) {
+        // Most lines are paths: their first character decides without copying the line.
+        const QChar first = document()->characterAt(block.position());
+        if (block.length() <= 10 || (first != u'-' && first != u'='))
+            continue;
         const QString text = block.text();
         if (!IsRuler(text))
             continue;

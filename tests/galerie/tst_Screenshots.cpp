@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSqlTableModel>
 #include <QStyle>
@@ -44,6 +45,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cmath>
@@ -193,6 +195,11 @@ QList<Caption> visibleCaptions(QWidget *window)
                     rectIn(w, window, w->rect()) });
         } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
             captions.append({ name, rectIn(w, window, w->rect()) });
+        } else if (auto *button = qobject_cast<QToolButton *>(w); button && !button->text().isEmpty()
+                   && button->toolButtonStyle() == Qt::ToolButtonTextOnly) {
+            // A button with a caption, such as the important-folder buttons.
+            captions.append({ name + QStringLiteral(" \"") + button->text() + QLatin1Char('"'),
+                rectIn(w, window, w->rect()) });
         } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
             if (box->title().isEmpty() || qobject_cast<kol::Tkol_Groupbox *>(box))
                 continue;
@@ -399,22 +406,41 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("file");
-        QTest::newRow("Seite 1") << 0 << "Pelomar-Seite1";
-        QTest::newRow("Seite 2") << 1 << "Pelomar-Seite2";
+        QTest::addColumn<bool>("minimum"); // at the window's smallest size
+        QTest::newRow("Seite 1") << 0 << "Pelomar-Seite1" << false;
+        QTest::newRow("Seite 2") << 1 << "Pelomar-Seite2" << false;
+        QTest::newRow("Seite 1 kleinste Größe") << 0 << "Pelomar-Seite1-Minimum" << true;
+        QTest::newRow("Seite 2 kleinste Größe") << 1 << "Pelomar-Seite2-Minimum" << true;
     }
 
     void pelomarPage()
     {
         QFETCH(int, page);
         QFETCH(QString, file);
+        QFETCH(bool, minimum);
         DialogScript script;
         if (!m_main) {
             m_main = new Tam_Main();
             m_main->show();
             QTRY_VERIFY(m_main->IsAfterCreateDone());
         }
+        const QSize size = m_main->size();
+        auto restore = qScopeGuard([&] { m_main->resize(size); });
+        if (minimum) {
+            m_main->resize(m_main->minimumSize());
+            QTRY_COMPARE(m_main->size(), m_main->minimumSize());
+        }
         m_main->wz->SetActivePageIndex(page);
         QCOMPARE(m_main->wz->ActivePageIndex(), page);
+        if (page == 1 && m_main->me_Status->Lines().isEmpty())
+            m_main->me_Status->AddLines(
+                { u"/home/anna/Dokumente"_s, u"/media/sicherung/home/anna/Dokumente/brief.odt"_s,
+                    QString(80, u'-'), u"1 Datei wurde gesichert."_s, QString(80, u'=') });
+        // Once the window has laid itself out: no scrolling for the rulers, nothing cut or overlapping.
+        if (page == 1)
+            QTRY_COMPARE(m_main->me_Status->horizontalScrollBar()->maximum(), 0);
+        QTRY_VERIFY2(
+            layoutFaults(m_main).isEmpty(), qPrintable(layoutFaults(m_main).join(QLatin1Char('\n'))));
         saveScreenshot(m_main, file);
         const QStringList faults = layoutFaults(m_main) + contrastFaults(m_main);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -536,6 +562,13 @@ private slots:
         box->show();
         QVERIFY(layoutFaults(&window).join(QLatin1Char(' ')).contains(QStringLiteral("group box")));
         delete box;
+        auto *tool = new QToolButton(&window); // a captioned button over a label
+        tool->setText(QStringLiteral("Eigene Videos"));
+        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tool->setGeometry(100, 55, 90, 20);
+        tool->show();
+        QCOMPARE(layoutFaults(&window).size(), 1);
+        delete tool;
         b->setGeometry(10, 50, 150, 20);
         auto *tabs = new QTabBar(&window);
         tabs->addTab(QStringLiteral("Erste Seite"));
