@@ -40,7 +40,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -647,14 +646,14 @@ void Tam_Main::ClampWhenFramed()
 {
     // Once the window manager's frame is known, the window is fitted again with its real size. The frame
     // arrives after the window is shown, not always with a move of the window, and the window manager
-    // may place the window once more when it frames it: looked at for the first two seconds.
+    // may place the window once more when it frames it: looked at for the first five seconds.
     if (isVisible() && FrameKnown()) {
         const QScreen *screen = QGuiApplication::screenAt(geometry().center());
         const QRect area = (screen ? screen : this->screen())->availableGeometry();
         if (!area.contains(frameGeometry()))
             ClampToScreen();
     }
-    if (m_frameChecks++ < 40)
+    if (m_frameChecks++ < 100)
         QTimer::singleShot(50, this, [this] { ClampWhenFramed(); });
 }
 
