@@ -192,7 +192,7 @@ bool TBackupRun::DateiKopierenWennNeuer(const QString &source, const QString &ta
         return false;
     }
     kol::CopyFileTo(source, target, true,
-        [this](qint64 copied, qint64 total) { m_listener->CopyProgress(copied, total); });
+        [this, &source](qint64 copied, qint64 total) { m_listener->CopyProgress(source, copied, total); });
     if (m_ignoresCase && folder == m_caseFolder)
         m_caseNames.insert(target.mid(folder.size()).toCaseFolded(), target.mid(folder.size()));
     m_listener->FileCopied(target, t.exists);

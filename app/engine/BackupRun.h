@@ -54,8 +54,9 @@ public:
         Q_UNUSED(reason);
     }
     // Now and then during the copy of one large file.
-    virtual void CopyProgress(qint64 copied, qint64 total)
+    virtual void CopyProgress(const QString &source, qint64 copied, qint64 total)
     {
+        Q_UNUSED(source);
         Q_UNUSED(copied);
         Q_UNUSED(total);
     }

@@ -16,20 +16,32 @@
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 
+#include "platform/Dialogs.h"
+#include "platform/PathEncoding.h"
+#include "platform/Shell.h"
+
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -120,14 +132,107 @@ void TMemo::AddLines(const QStringList &lines)
             endsWithBreak = false;
         }
     }
-    QString add = kol::TextOfLines(lines);
+    QString add;
+    if (m_showLine) {
+        QStringList shown;
+        shown.reserve(lines.size());
+        for (const QString &line : lines)
+            shown << m_showLine(line);
+        add = kol::TextOfLines(shown);
+    } else {
+        add = kol::TextOfLines(lines);
+    }
     if (!endsWithBreak)
         add.prepend(QLatin1Char('\n'));
+    const int firstBlock = document()->blockCount() - 1;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(add);
+    if (m_fitRulers)
+        FitRulers(firstBlock);
     if (QScrollBar *bar = verticalScrollBar())
         bar->setValue(bar->maximum());
+}
+
+bool TMemo::IsRuler(const QString &line)
+{
+    if (line.size() < 10 || (line.front() != u'-' && line.front() != u'='))
+        return false;
+    for (const QChar c : line) {
+        if (c != line.front())
+            return false;
+    }
+    return true;
+}
+
+void TMemo::SetFitRulers(bool fit)
+{
+    m_fitRulers = fit;
+    m_rulerWidth = -1;
+    if (fit)
+        FitRulers(0);
+}
+
+void TMemo::FitRulers(int firstBlock)
+{
+    // The ruler keeps its text; only its characters are drawn closer together where the log is narrower
+    // than the line.
+    const int room = viewport()->width() - 2 * int(document()->documentMargin()) - 4;
+    m_rulerWidth = viewport()->width();
+    const QFontMetricsF fm(font());
+    for (QTextBlock block = document()->findBlockByNumber(qMax(0, firstBlock)); block.isValid();
+         block = block.next()) {
+        // Most lines are paths: their first character decides without copying the line.
+        const QChar first = document()->characterAt(block.position());
+        if (block.length() <= 10 || (first != u'-' && first != u'='))
+            continue;
+        const QString text = block.text();
+        if (!IsRuler(text))
+            continue;
+        const qreal natural = fm.horizontalAdvance(text);
+        qreal percent = 100;
+        if (room > 0 && natural > room)
+            percent = qMax<qreal>(1, std::floor(100.0 * room / natural));
+        const QTextCharFormat current
+            = block.begin() != block.end() ? block.begin().fragment().charFormat() : QTextCharFormat();
+        if (current.fontLetterSpacingType() == QFont::PercentageSpacing
+            && qFuzzyCompare(current.fontLetterSpacing(), percent))
+            continue;
+        QTextCharFormat format;
+        format.setFontLetterSpacingType(QFont::PercentageSpacing);
+        format.setFontLetterSpacing(percent);
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+}
+
+void TMemo::resizeEvent(QResizeEvent *e)
+{
+    QPlainTextEdit::resizeEvent(e);
+    if (m_fitRulers && viewport()->width() != m_rulerWidth)
+        FitRulers(0);
+}
+
+QString StatusLineShown(const QString &line, const QString &targetFolder)
+{
+    QString shown = line;
+    const QChar separator = kol::SeparatorOf(kol::PathStyle::Native);
+    if (targetFolder.endsWith(separator) && shown.size() > targetFolder.size()
+        && shown.at(targetFolder.size()) == separator && shown.startsWith(targetFolder))
+        shown.remove(targetFolder.size(), 1);
+    // A name that is not valid text carries lone surrogates (one per byte that is not UTF-8); a control
+    // character would break the line.
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
+        if (c.isHighSurrogate() && i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return shown;
 }
 
 void TMemo::DropFiles(const QStringList &names)
@@ -210,40 +315,49 @@ QToolButton *TFolderButtonBar::AddButton(QAction *action, const QString &name, b
     button->setObjectName(name);
     button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFixedSize(kButtonWidth, kButtonHeight);
     button->setAutoRaise(false);
-    button->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 1px; }"));
-    // A caption wider than the fixed button is set a little narrower rather than cut.
-    QFont font = button->font();
-    for (int size = font.pointSize(); size > 6; --size) {
-        if (QFontMetrics(font).horizontalAdvance(action->text()) <= kButtonWidth - 6)
-            break;
-        font.setPointSize(size - 1);
-    }
-    button->setFont(font);
+    button->setFocusPolicy(Qt::StrongFocus);
     FButtons.append(button);
     FRowEnds.append(rowEnd);
     return button;
 }
 
+QSize TFolderButtonBar::ButtonSize() const
+{
+    // One font for all captions (the window's); the buttons grow instead of the text shrinking.
+    QSize size(kButtonWidth, kButtonHeight);
+    for (const QToolButton *button : FButtons)
+        size = size.expandedTo(button->sizeHint());
+    return size;
+}
+
+void TFolderButtonBar::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        ArrangeFor(width());
+}
+
 void TFolderButtonBar::ArrangeFor(int width)
 {
+    const QSize button = ButtonSize();
     int x = 0;
     int y = 0;
     for (int i = 0; i < FButtons.size(); ++i) {
-        if (x > 0 && x + kButtonWidth > width) {
+        if (x > 0 && x + button.width() > width) {
             x = 0;
-            y += kButtonHeight;
+            y += button.height();
         }
+        FButtons.at(i)->setFixedSize(button);
         FButtons.at(i)->move(x, y);
-        x += kButtonWidth;
+        x += button.width();
         if (FRowEnds.at(i) && i + 1 < FButtons.size()) {
             x = 0;
-            y += kButtonHeight;
+            y += button.height();
         }
     }
-    const int height = FButtons.isEmpty() ? 0 : y + kButtonHeight;
-    resize(qMax(width, kButtonWidth), height);
+    const int height = FButtons.isEmpty() ? 0 : y + button.height();
+    resize(qMax(width, button.width()), height);
 }
 
 // ---- Tam_Main --------------------------------------------------------------------------------------
@@ -260,11 +374,22 @@ Tam_Main::Tam_Main(QWidget *parent)
 
     BuildWindow();
 
+    UpdateMinimumSize();
     resize(545, 757);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(545 / 2, 757 / 2));
     }
+    ClampToScreen();
+
+    // Escape acts as the wizard's cancel button.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("sc_Escape"));
+    connect(escape, &QShortcut::activated, this, [this] {
+        QPushButton *cancel = wz->BtnCancel()->Button();
+        if (cancel->isVisible() && cancel->isEnabled())
+            cancel->click();
+    });
 
     SetOnAfterCreate([this](kol::TMevForm *) { MevFormAfterCreate(); });
     SetOnDestroy([this](kol::TMevForm *) { MevFormDestroy(); });
@@ -316,8 +441,14 @@ void Tam_Main::BuildActions()
         auto *a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
         if (folder) {
-            connect(a, &QAction::triggered, this,
-                [this, folder] { kol::Guarded([&] { ExplorerStarten(folder()); }); });
+            connect(a, &QAction::triggered, this, [this, a, folder] {
+                kol::Guarded([&] {
+                    if (a->property("kolAnlegen").toBool())
+                        BenutzerVerzeichnisStarten(folder());
+                    else
+                        ExplorerStarten(folder());
+                });
+            });
         }
         return a;
     };
@@ -331,12 +462,24 @@ void Tam_Main::BuildActions()
     ax_VirtualStore = action("ax_VirtualStore", QStringLiteral("Virtual Store"), kol::VirtualStoreDirectory);
     ax_TempDir = action("ax_TempDir", QStringLiteral("Temporäre Dateien"), kol::TempDirectory);
     ax_AlleLaufwerke = action("ax_AlleLaufwerke", QStringLiteral("Alle Laufwerke"), {});
+#ifdef Q_OS_WIN
     connect(ax_AlleLaufwerke, &QAction::triggered, this, [] {
         kol::Guarded([] {
             kol::kolDateiStarten(kol::WindowsDirectory() + QStringLiteral("EXPLORER.EXE"),
                 QStringLiteral("/n, /e, /select, c:\\"), QString(), true);
         });
     });
+#else
+    // The file manager on the root folder; the virtual store exists only on Windows.
+    connect(ax_AlleLaufwerke, &QAction::triggered, this,
+        [this] { kol::Guarded([this] { ExplorerStarten(QStringLiteral("/")); }); });
+    ax_VirtualStore->setEnabled(false);
+    ax_VirtualStore->setToolTip(QStringLiteral("Den Virtual Store gibt es nur unter Windows."));
+    // The user's own folders are offered to be created when they are missing.
+    for (QAction *a :
+        { ax_EigeneDateien, ax_EigeneBilder, ax_EigeneMusik, ax_EigeneVideos, ax_Anwendungsdaten })
+        a->setProperty("kolAnlegen", true);
+#endif
     ax_Standardwerte = action("ax_Standardwerte", QStringLiteral("Standardwerte"), {});
     ax_Standardwerte->setProperty("Category", QStringLiteral("Config"));
 }
@@ -347,7 +490,7 @@ void Tam_Main::BuildPage1()
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    gb_Ziel = groupBox(wz_1, QStringLiteral("gb_Ziel"), QStringLiteral("Zielverzeichnis wählen"));
+    gb_Ziel = groupBox(wz_1, QStringLiteral("gb_Ziel"), QStringLiteral("Zie&lverzeichnis wählen"));
     gb_Ziel->setFixedHeight(49);
     ed_ZielDir = new kol::TkolDirectoryKeyComboBox(gb_Ziel);
     ed_ZielDir->setObjectName(QStringLiteral("ed_ZielDir"));
@@ -359,7 +502,7 @@ void Tam_Main::BuildPage1()
     page->addWidget(gb_Ziel);
 
     gb_WichtigeVerzeichnisse = groupBox(
-        wz_1, QStringLiteral("gb_WichtigeVerzeichnisse"), QStringLiteral("Wichtige Verzeichnisse"));
+        wz_1, QStringLiteral("gb_WichtigeVerzeichnisse"), QStringLiteral("W&ichtige Verzeichnisse"));
     gb_WichtigeVerzeichnisse->setFixedHeight(64);
     tb_WichtigeDateien = new TFolderButtonBar(gb_WichtigeVerzeichnisse);
     tb_WichtigeDateien->setObjectName(QStringLiteral("tb_WichtigeDateien"));
@@ -376,16 +519,16 @@ void Tam_Main::BuildPage1()
     sp_Listen->setHandleWidth(3);
     sp_Listen->setChildrenCollapsible(false);
     gb_Ext = groupBox(sp_Listen, QStringLiteral("gb_Ext"),
-        QStringLiteral("Dateierweiterungen, die nicht gesichert werden sollen"));
+        QStringLiteral("&Dateierweiterungen, die nicht gesichert werden sollen"));
     me_Ext = listMemo(gb_Ext, QStringLiteral("me_Ext"));
     gb_Dir = groupBox(
-        sp_Listen, QStringLiteral("gb_Dir"), QStringLiteral("Verzeichnisse, die gesichert werden sollen"));
+        sp_Listen, QStringLiteral("gb_Dir"), QStringLiteral("&Verzeichnisse, die gesichert werden sollen"));
     me_Dir = listMemo(gb_Dir, QStringLiteral("me_Dir"));
-    gb_Einzel = groupBox(
-        sp_Listen, QStringLiteral("gb_Einzel"), QStringLiteral("Einzeldateien, die Gesichert werden sollen"));
+    gb_Einzel = groupBox(sp_Listen, QStringLiteral("gb_Einzel"),
+        QStringLiteral("&Einzeldateien, die Gesichert werden sollen"));
     me_Einzel = listMemo(gb_Einzel, QStringLiteral("me_Einzel"));
     gb_Blacklist = groupBox(sp_Listen, QStringLiteral("gb_Blacklist"),
-        QStringLiteral("Dateien und Pfade die folgende Zeichenkette enthalten werden nicht mit "
+        QStringLiteral("Dateien und &Pfade die folgende Zeichenkette enthalten werden nicht mit "
                        "gesichert"));
     me_Blacklist = listMemo(gb_Blacklist, QStringLiteral("me_Blacklist"));
     // From top to bottom: single files, folders, extensions, fragments.
@@ -402,6 +545,8 @@ void Tam_Main::BuildPage1()
     sp_Listen->setStretchFactor(2, 0);
     sp_Listen->setStretchFactor(3, 1);
     sp_Listen->setSizes({ 120, 120, 120, 200 });
+    sp_Listen->installEventFilter(this);
+    connect(sp_Listen, &QSplitter::splitterMoved, this, [this] { m_listHeightsMoved = true; });
     page->addWidget(sp_Listen, 1);
 
     for (TMemo *memo : { me_Einzel, me_Dir, me_Ext, me_Blacklist })
@@ -411,28 +556,182 @@ void Tam_Main::BuildPage1()
     connect(me_Ext, &QPlainTextEdit::textChanged, this, [this] { SetGeaendert(true); });
     connect(me_Blacklist, &QPlainTextEdit::textChanged, this, [this] { SetGeaendert(true); });
 
-    // Tab order of the boxes: target, folders, extensions, single files, fragments, important folders.
-    setTabOrder(ed_ZielDir, me_Dir);
-    setTabOrder(me_Dir, me_Ext);
-    setTabOrder(me_Ext, me_Einzel);
-    setTabOrder(me_Einzel, me_Blacklist);
+    for (TMemo *memo : { me_Einzel, me_Dir, me_Ext, me_Blacklist }) {
+        memo->setTabChangesFocus(true);
+        memo->setMinimumHeight(40);
+    }
+    // The "..." button of the backup folder is reached with the keyboard too.
+    ed_ZielDir->BrowseButton()->setFocusPolicy(Qt::StrongFocus);
+}
+
+void Tam_Main::SetTabOrderOfPages()
+{
+    // Tab order of the boxes: target with its "..." button, folders, extensions, single files,
+    // fragments, the eight important folders (the wizard puts its buttons after the page's controls).
+    QList<QWidget *> chain
+        = { ed_ZielDir->ComboBox(), ed_ZielDir->BrowseButton(), me_Dir, me_Ext, me_Einzel, me_Blacklist };
+    for (QToolButton *button : tb_WichtigeDateien->findChildren<QToolButton *>())
+        chain << button;
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain.at(i), chain.at(i + 1));
 }
 
 void Tam_Main::BuildPage2()
 {
     auto *page = new QVBoxLayout(wz_2);
     page->setContentsMargins(0, 0, 0, 0);
-    gb_Status = groupBox(wz_2, QStringLiteral("gb_Status"), QStringLiteral("Meldungen"));
+    gb_Status = groupBox(wz_2, QStringLiteral("gb_Status"), QStringLiteral("&Meldungen"));
     me_Status = listMemo(gb_Status, QStringLiteral("me_Status"));
     me_Status->setUndoRedoEnabled(false);
+    // The log is read, selected and copied, never typed into; the keyboard cursor stays visible.
+    me_Status->setReadOnly(true);
+    me_Status->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    me_Status->setTabChangesFocus(true);
+    me_Status->SetShowLine([this](const QString &line) {
+        QString target = ed_ZielDir->Key();
+        const QChar separator = kol::SeparatorOf(kol::PathStyle::Native);
+        if (!target.isEmpty() && !target.endsWith(separator))
+            target += separator;
+        return StatusLineShown(line, target);
+    });
+    me_Status->SetFitRulers(true);
     page->addWidget(gb_Status);
+    SetTabOrderOfPages();
 }
 
 bool Tam_Main::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::Resize && (watched == gb_Ziel || watched == gb_WichtigeVerzeichnisse))
         MevFormResize();
+    if (e->type() == QEvent::Resize && watched == sp_Listen)
+        ShareListHeight();
+    // Another font changes the buttons' size and the height of the box's title: laid out again once all
+    // controls have the new font.
+    if (e->type() == QEvent::FontChange && watched == gb_WichtigeVerzeichnisse)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                UpdateMinimumSize();
+                MevFormResize();
+            },
+            Qt::QueuedConnection);
     return kol::TMevForm::eventFilter(watched, e);
+}
+
+void Tam_Main::keyPressEvent(QKeyEvent *e)
+{
+    // Enter presses the focused button; on the last page it starts "Sichern" unless a memo has the focus.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        QWidget *focus = QApplication::focusWidget();
+        if (auto *button = qobject_cast<QAbstractButton *>(focus); button && isAncestorOf(button)) {
+            if (button->isEnabled())
+                button->click();
+            e->accept();
+            return;
+        }
+        if (wz->ActivePage() == wz_2 && !qobject_cast<QPlainTextEdit *>(focus)) {
+            QPushButton *next = wz->BtnNext()->Button();
+            if (next->isVisible() && next->isEnabled())
+                next->click();
+            e->accept();
+            return;
+        }
+    }
+    kol::TMevForm::keyPressEvent(e);
+}
+
+bool Tam_Main::FrameKnown() const
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0
+        && frame.bottom() >= 0 && frame.left() <= 100 && frame.top() <= 100 && frame.right() <= 100
+        && frame.bottom() <= 100;
+}
+
+void Tam_Main::ClampWhenFramed()
+{
+    // Once the window manager's frame is known, the window is fitted again with its real size. The frame
+    // arrives after the window is shown, not always with a move of the window, and the window manager
+    // may place the window once more when it frames it: looked at for the first five seconds.
+    if (isVisible() && FrameKnown()) {
+        const QScreen *screen = QGuiApplication::screenAt(geometry().center());
+        const QRect area = (screen ? screen : this->screen())->availableGeometry();
+        if (!area.contains(frameGeometry()))
+            ClampToScreen();
+    }
+    if (m_frameChecks++ < 100)
+        QTimer::singleShot(50, this, [this] { ClampWhenFramed(); });
+}
+
+void Tam_Main::ShareListHeight()
+{
+    // Until the user moves a splitter: the three upper lists 120 pixels each and the fragment list the
+    // rest, or, where that leaves the fragment list less than the others, all four share the height.
+    if (m_listHeightsMoved)
+        return;
+    const int room = sp_Listen->height() - 3 * sp_Listen->handleWidth();
+    if (room <= 0)
+        return;
+    QList<int> sizes;
+    if (room - 3 * 120 >= 120) {
+        sizes = { 120, 120, 120, room - 3 * 120 };
+    } else {
+        const int share = room / 4;
+        sizes = { share, share, share, room - 3 * share };
+    }
+    if (sp_Listen->sizes() != sizes)
+        sp_Listen->setSizes(sizes);
+}
+
+void Tam_Main::UpdateMinimumSize()
+{
+    // No narrower than the longest caption of a list, so that no caption is cut.
+    int width = kMinWidth;
+    for (QGroupBox *box :
+        { gb_Ziel, gb_WichtigeVerzeichnisse, gb_Einzel, gb_Dir, gb_Ext, gb_Blacklist, gb_Status }) {
+        QString title = box->title();
+        title.remove(QLatin1Char('&'));
+        width = qMax(width, QFontMetrics(box->font()).horizontalAdvance(title) + 16);
+    }
+    setMinimumSize(width, kMinHeight);
+}
+
+void Tam_Main::ClampToScreen()
+{
+    if (isMaximized() || isFullScreen())
+        return;
+    QScreen *screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame the window manager adds; before it is known, room for a usual title bar and border.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom());
+    // Margins of a frame still being built can be anything; such are not taken.
+    if (!FrameKnown())
+        frame = QMargins();
+    const QString platform = QGuiApplication::platformName();
+    if (frame.isNull() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        frame = QMargins(4, 30, 4, 4);
+    const int width = qMax(minimumWidth(), qMin(this->width(), area.width() - frame.left() - frame.right()));
+    const int height
+        = qMax(minimumHeight(), qMin(this->height(), area.height() - frame.top() - frame.bottom()));
+    if (width != this->width() || height != this->height())
+        resize(width, height);
+    const int outerWidth = width + frame.left() + frame.right();
+    const int outerHeight = height + frame.top() + frame.bottom();
+    // pos() of a window is the top left corner of its frame.
+    const int left = qBound(area.left(), x(), qMax(area.left(), area.right() + 1 - outerWidth));
+    const int top = qBound(area.top(), y(), qMax(area.top(), area.bottom() + 1 - outerHeight));
+    if (left != x() || top != y())
+        move(left, top);
 }
 
 void Tam_Main::MevFormAfterCreate()
@@ -448,6 +747,12 @@ void Tam_Main::MevFormAfterCreate()
     for (TMemo *memo : { me_Einzel, me_Dir, me_Ext })
         memo->setAcceptDrops(true);
     PAR->Laden();
+    // A geometry saved on a larger screen (or a larger scale) must not leave the title bar or the
+    // wizard's buttons off this screen.
+    ClampToScreen();
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        ClampWhenFramed();
 }
 
 void Tam_Main::MevFormDestroy()
@@ -463,7 +768,8 @@ void Tam_Main::MevFormResize()
     const int top = qMax(15, gb_WichtigeVerzeichnisse->contentsRect().top());
     tb_WichtigeDateien->move(2, top);
     tb_WichtigeDateien->ArrangeFor(gb_WichtigeVerzeichnisse->width() - 4);
-    gb_WichtigeVerzeichnisse->setFixedHeight(tb_WichtigeDateien->height() + 20);
+    gb_WichtigeVerzeichnisse->setFixedHeight(
+        qMax(tb_WichtigeDateien->height() + 20, top + tb_WichtigeDateien->height() + 1));
 }
 
 void Tam_Main::PARBeforeLaden()
@@ -479,10 +785,75 @@ void Tam_Main::SetGeaendert(bool value)
     FGeaendert = value;
 }
 
+#ifdef Q_OS_WIN
 void Tam_Main::ExplorerStarten(const QString &folder)
 {
     kol::kolDateiStarten(kol::WindowsDirectory() + QStringLiteral("EXPLORER.EXE"), folder, QString(), true);
 }
+
+void Tam_Main::BenutzerVerzeichnisStarten(const QString &folder)
+{
+    ExplorerStarten(folder);
+}
+#else
+namespace {
+
+QString OeffnenFehlerText(int code)
+{
+    switch (code) {
+    case 2:
+    case 3:
+        return QStringLiteral("Das Verzeichnis existiert nicht.");
+    case 5:
+        return QStringLiteral("Der Zugriff auf das Verzeichnis wurde verweigert.");
+    case 31:
+        return QStringLiteral("Es ist kein Dateimanager eingerichtet, der Verzeichnisse öffnen kann.");
+    default:
+        return QStringLiteral("Unbekannter Fehler (%1).").arg(code);
+    }
+}
+
+} // namespace
+
+void Tam_Main::ExplorerStarten(const QString &folder)
+{
+    // The desktop's file manager on the folder; a failure names the folder and the reason in German.
+    if (folder.isEmpty()) {
+        kol::ErrorMessage(QStringLiteral("Das System nennt für diesen Knopf kein Verzeichnis."));
+        return;
+    }
+    kol::ProcessMessages();
+    kol::ShellRequest request;
+    request.owner = this;
+    request.operation = QStringLiteral("open");
+    request.file = kol::WindowsDirectory() + QStringLiteral("EXPLORER.EXE");
+    request.parameters = folder;
+    const int code = kol::ShellLaunch(request);
+    if (code >= 1 && code <= 32)
+        kol::ErrorMessage(QStringLiteral("Das Verzeichnis\r%1\rkonnte nicht geöffnet werden:\r%2")
+                              .arg(folder, OeffnenFehlerText(code)));
+}
+
+void Tam_Main::BenutzerVerzeichnisStarten(const QString &folder)
+{
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        kol::MessageRequest question;
+        question.text = QStringLiteral("Das Verzeichnis %1 existiert nicht. Soll es angelegt werden?")
+                            .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)));
+        question.type = kol::MsgDlgType::Confirmation;
+        question.buttons = kol::MsgDlgButton::Yes | kol::MsgDlgButton::No;
+        question.defaultResult = kol::mrYes;
+        if (kol::ShowMessageBox(question) != kol::mrYes)
+            return;
+        if (!QDir().mkpath(folder)) {
+            kol::ErrorMessage(
+                QStringLiteral("Das Verzeichnis\r%1\rkonnte nicht angelegt werden.").arg(folder));
+            return;
+        }
+    }
+    ExplorerStarten(folder);
+}
+#endif
 
 // ---- The backup run -----------------------------------------------------------------------------------
 
@@ -552,11 +923,11 @@ public:
         kol::InfoMessage(
             QStringLiteral("Das Verzeichnis\r") + folder + QStringLiteral("\rkonnte nicht erstellt werden."));
     }
-    // The window stays responsive while a large file is copied.
-    void CopyProgress(qint64, qint64) override
+    // A large file: its name and bytes in the progress window, which also keeps the window responsive.
+    void CopyProgress(const QString &source, qint64 copied, qint64 total) override
     {
         flushWhenDue();
-        kol::ProcessMessages();
+        m_tacho.DateiFortschritt(source, copied, total);
     }
 
     void Flush()

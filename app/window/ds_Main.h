@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QGroupBox;
 class QSplitter;
@@ -46,14 +48,32 @@ public:
     void AddLine(const QString &line);
     void AddLines(const QStringList &lines);
 
+    // How an appended line is shown (the status log shows a line differently from the text it is
+    // given); empty: as it is.
+    void SetShowLine(std::function<QString(const QString &)> showLine) { m_showLine = std::move(showLine); }
+    // Lines of one repeated '-' or '=' are drawn no wider than the memo, whatever their length.
+    void SetFitRulers(bool fit);
+    static bool IsRuler(const QString &line);
+
 protected:
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void FitRulers(int firstBlock);
+
     bool FAcceptFiles = false;
+    bool m_fitRulers = false;
+    int m_rulerWidth = -1;
+    std::function<QString(const QString &)> m_showLine;
 };
+
+// A status line as the status log shows it: the separator doubled where the backup folder and the
+// source path are joined is shown once, and names that are not valid text show the replacement
+// character. targetFolder: the backup folder with its trailing separator.
+QString StatusLineShown(const QString &line, const QString &targetFolder);
 
 // The important-folder buttons: fixed-size buttons in rows that wrap when the bar is too narrow.
 class TFolderButtonBar : public QWidget
@@ -66,9 +86,14 @@ public:
     QToolButton *AddButton(QAction *action, const QString &name, bool rowEnd);
     // Lays the buttons out for the given width and takes the height they need.
     void ArrangeFor(int width);
+    // All buttons share one size: at least 99 x 21, and as large as the widest caption needs.
+    QSize ButtonSize() const;
 
     static constexpr int kButtonWidth = 99;
     static constexpr int kButtonHeight = 21;
+
+protected:
+    void changeEvent(QEvent *e) override;
 
 private:
     QList<QToolButton *> FButtons;
@@ -116,9 +141,18 @@ public:
 
     bool Geaendert() const { return FGeaendert; }
 
+    // The smallest size of the window: it fits a screen of 1024 x 700 with its frame. The width grows with
+    // the longest caption of a list.
+    static constexpr int kMinWidth = 320;
+    static constexpr int kMinHeight = 520;
+    // Moves and shrinks the window so that it lies, with its frame, inside the available area of the
+    // screen it opens on.
+    void ClampToScreen();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void BuildWindow();
@@ -141,8 +175,17 @@ private:
 
     void SetGeaendert(bool value);
     void ExplorerStarten(const QString &folder);
+    // Opens one of the user's folders; offers to create it when it is missing.
+    void BenutzerVerzeichnisStarten(const QString &folder);
+    void ShareListHeight();
+    bool FrameKnown() const;
+    void UpdateMinimumSize();
+    void ClampWhenFramed();
+    void SetTabOrderOfPages();
 
     bool FGeaendert = false;
     bool FRunning = false; // a run is on the stack: nothing it uses may go away
     bool FCloseAfterRun = false; // the window was closed during the run and closes when it ends
+    bool m_listHeightsMoved = false;
+    int m_frameChecks = 0;
 };

@@ -37,12 +37,24 @@ bool isExplorer(const QString &file)
         || name.compare(QLatin1String("EXPLORER"), Qt::CaseInsensitive) == 0;
 }
 
+// Explorer's own switches ("/n, /e, /select, c:\"): the all-drives view, which is the root here. A folder
+// path that merely contains such a word is a folder.
+bool isExplorerSwitchLine(const QString &parameters)
+{
+    const QStringList parts = parameters.split(QLatin1Char(','));
+    if (parts.size() < 2)
+        return false;
+    static const QStringList switches
+        = { QStringLiteral("/n"), QStringLiteral("/e"), QStringLiteral("/select"), QStringLiteral("/root") };
+    return switches.contains(parts.first().trimmed(), Qt::CaseInsensitive);
+}
+
 int realLaunch(const ShellRequest &request)
 {
     if (isExplorer(request.file)) {
         // The file manager: a folder as the only parameter opens it; the "all drives" line opens the root.
         QString folder = request.parameters.trimmed();
-        if (folder.contains(QLatin1String("/select")))
+        if (isExplorerSwitchLine(folder))
             folder = QStringLiteral("/");
         else if (folder.isEmpty())
             folder = QDir::homePath();

@@ -359,8 +359,10 @@ void TkolTacho::BuildWindow()
         font.setBold(true);
         font.setPixelSize(11);
         label->setFont(font);
+        // The given colour where it reads well on the window's background (a dark theme needs lighter
+        // ones).
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
+        palette.setColor(QPalette::WindowText, LesbareFarbe(color, panel->palette().color(QPalette::Window)));
         label->setPalette(palette);
         // A fixed size keeps a text change from posting a layout request for every step.
         label->setFixedSize(337, 13);
@@ -470,6 +472,7 @@ void TkolTacho::TearDownWindow()
     FLabelZeit = nullptr;
     FLabelZeit2 = nullptr;
     FTimer = nullptr;
+    m_labelDatei = nullptr;
 }
 
 void TkolTacho::AskCancel()
@@ -508,6 +511,7 @@ void TkolTacho::Start(const QString &aCaption, int aMax, bool aAbbruchVisible)
     SetOptions(options);
     SetPosition(0);
     SetMax(aMax);
+    ResetBytes();
     if (!FActive)
         SetActive(true);
 }
@@ -528,6 +532,7 @@ void TkolTacho::Restart(const QString &aCaption, int aMax)
     FStyle = TFormBorderStyle::bsDialog;
     SetPosition(0);
     SetMax(aMax);
+    ResetBytes();
     FRestartZeit = Now();
     if (FActive) {
         // A confirmed cancel stays confirmed: only the next activation clears it.
@@ -558,22 +563,9 @@ void TkolTacho::StepIt(int Delta)
 
     if (FOptions.testFlag(doZeit)) {
         const TDateTime now = Now();
-        const TDateTime elapsed = now - FRestartZeit;
-        const TDateTime perStep = FPosition > 0 ? elapsed / FPosition : elapsed;
-        const TDateTime remaining = (FMax - FPosition) * perStep;
         FStepZeit = now;
         FStepDauer = now - FLetzteAnzeigeUm;
-        // Compared in whole milliseconds, the clock's resolution, so that rounding of the day fractions
-        // cannot decide about an exact second.
-        if (std::llround(FStepDauer * kSecondsPerDay * 1000.0) > 1000) {
-            FLetzteAnzeigeUm = now;
-            if (FLabelZeit)
-                FLabelZeit->setText(
-                    Format(QStringLiteral("verbleibende Zeit = %s "), { durationText(remaining) }));
-            if (FLabelZeit2)
-                FLabelZeit2->setText(
-                    Format(QStringLiteral("verstrichene Zeit = %s "), { durationText(elapsed) }));
-        }
+        ZeitAnzeigen(now);
     }
 
     if (g.pumpClock.isValid() && g.pumpClock.elapsed() < kPumpIntervalMs) {
@@ -585,6 +577,186 @@ void TkolTacho::StepIt(int Delta)
         && !g.form->isActiveWindow())
         g.form->raise();
     pumpMessages();
+}
+
+void TkolTacho::ZeitAnzeigen(TDateTime now)
+{
+    // Compared in whole milliseconds, the clock's resolution, so that rounding of the day fractions
+    // cannot decide about an exact second.
+    if (std::llround((now - FLetzteAnzeigeUm) * kSecondsPerDay * 1000.0) <= 1000)
+        return;
+    const TDateTime elapsed = now - FRestartZeit;
+    TDateTime remaining = 0;
+    const qint64 bytes = BytePosition();
+    if (m_maxBytes > 0 && bytes > 0) {
+        remaining = elapsed * double(qMax<qint64>(0, m_maxBytes - bytes)) / double(bytes);
+    } else {
+        const TDateTime perStep = FPosition > 0 ? elapsed / FPosition : elapsed;
+        remaining = (FMax - FPosition) * perStep;
+        // A large file still being copied takes at least the rest of its own time.
+        if (!m_dateiName.isEmpty() && m_dateiDone > 0 && m_dateiTotal > m_dateiDone) {
+            const TDateTime rest
+                = (now - m_dateiStart) * double(m_dateiTotal - m_dateiDone) / double(m_dateiDone);
+            remaining = qMax(std::fabs(remaining), rest);
+        }
+    }
+    FLetzteAnzeigeUm = now;
+    if (FLabelZeit)
+        FLabelZeit->setText(Format(QStringLiteral("verbleibende Zeit = %s "), { durationText(remaining) }));
+    if (FLabelZeit2)
+        FLabelZeit2->setText(Format(QStringLiteral("verstrichene Zeit = %s "), { durationText(elapsed) }));
+}
+
+void TkolTacho::ResetBytes()
+{
+    m_maxBytes = 0;
+    m_bytesDone = 0;
+    m_dateiName.clear();
+    m_dateiDone = 0;
+    m_dateiTotal = 0;
+    if (m_labelDatei)
+        m_labelDatei->clear();
+}
+
+void TkolTacho::SetMaxBytes(qint64 value)
+{
+    m_maxBytes = qMax<qint64>(0, value);
+}
+
+void TkolTacho::AddBytes(qint64 bytes)
+{
+    if (bytes > 0)
+        m_bytesDone += bytes;
+}
+
+QLabel *TkolTacho::DateiLabel() const
+{
+    return m_labelDatei.data();
+}
+
+void TkolTacho::DateiFortschritt(const QString &name, qint64 done, qint64 total)
+{
+    Shared &g = shared();
+    if (g.level != 0 || !FActive)
+        return;
+    const TDateTime now = Now();
+    if (name != m_dateiName || m_dateiName.isEmpty()) {
+        m_bytesDone += m_dateiDone; // a file left unfinished keeps what was copied of it
+        m_dateiName = name;
+        m_dateiStart = now;
+        m_dateiDone = 0;
+    }
+    m_dateiTotal = qMax<qint64>(0, total);
+    m_dateiDone = qBound<qint64>(0, done, m_dateiTotal);
+    const bool ended = m_dateiDone >= m_dateiTotal;
+    const bool lange = std::llround((now - m_dateiStart) * kSecondsPerDay * 1000.0) > 1000;
+    if (ended) {
+        m_bytesDone += m_dateiTotal;
+        m_dateiName.clear();
+        m_dateiDone = 0;
+        m_dateiTotal = 0;
+        if (m_labelDatei)
+            m_labelDatei->clear();
+    } else if (lange) {
+        DateiZeigen();
+    }
+    if (FOptions.testFlag(doZeit))
+        ZeitAnzeigen(now);
+    if (g.pumpClock.isValid() && g.pumpClock.elapsed() < kPumpIntervalMs) {
+        freeze();
+        return;
+    }
+    pumpMessages();
+}
+
+void TkolTacho::DateiZeigen()
+{
+    Shared &g = shared();
+    if (!g.form || !g.panel)
+        return;
+    if (!m_labelDatei) {
+        // One more line below the bar; the window grows by it once per activation.
+        constexpr int kZeile = 18;
+        auto *label = new QLabel(g.panel);
+        label->setObjectName(QStringLiteral("FLabelDatei"));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        QFont font = label->font();
+        font.setPixelSize(11);
+        label->setFont(font);
+        label->setFixedSize(337, 14);
+        const int top = FProgress ? FProgress->geometry().top() + 20 : g.panel->height() - 9;
+        label->move(14, top);
+        if (FButton)
+            FButton->move(FButton->x(), FButton->y() + kZeile);
+        const int height = g.form->height() + kZeile;
+        g.form->setFixedSize(g.form->width(), height);
+        g.panel->setGeometry(0, 0, g.form->width(), height);
+        label->show();
+        m_labelDatei = label;
+    }
+    const QString bytes = BytesText(m_dateiDone) + QStringLiteral(" von ") + BytesText(m_dateiTotal);
+    const QFontMetrics fm(m_labelDatei->font());
+    const int room = m_labelDatei->width() - fm.horizontalAdvance(QStringLiteral(": ") + bytes) - 4;
+    // The file's own name; the whole path is the tooltip.
+    const qsizetype cut
+        = qMax(m_dateiName.lastIndexOf(QLatin1Char('/')), m_dateiName.lastIndexOf(QLatin1Char('\\')));
+    const QString shown = fm.elidedText(m_dateiName.mid(cut + 1), Qt::ElideMiddle, qMax(room, 0));
+    m_labelDatei->setText(shown + QStringLiteral(": ") + bytes);
+    m_labelDatei->setToolTip(m_dateiName);
+}
+
+QString TkolTacho::BytesText(qint64 bytes)
+{
+    if (bytes < 1000)
+        return bytes == 1 ? QStringLiteral("1 Byte") : QStringLiteral("%1 Bytes").arg(qMax<qint64>(bytes, 0));
+    static const char *const units[] = { "kB", "MB", "GB", "TB", "PB", "EB" };
+    double value = double(bytes);
+    int unit = -1;
+    // The unit in which the rounded number stays below 1000.
+    do {
+        value /= 1000.0;
+        ++unit;
+    } while (unit < 5 && std::round(value) >= 1000);
+    QString number;
+    if (value < 9.95) {
+        number = QString::number(value, 'f', 1);
+        number.replace(QLatin1Char('.'), GlobalFormatSettings().decimalSeparator);
+    } else {
+        number = QString::number(qRound64(value));
+    }
+    return number + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+double TkolTacho::Kontrast(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const QColor rgb = c.toRgb();
+        return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor TkolTacho::LesbareFarbe(const QColor &wanted, const QColor &background)
+{
+    constexpr double kMindestens = 4.5;
+    if (Kontrast(wanted, background) >= kMindestens)
+        return wanted;
+    // Towards white on a dark background, towards black on a light one, in small steps.
+    const QColor toward = Kontrast(Qt::white, background) >= Kontrast(Qt::black, background)
+        ? QColor(Qt::white)
+        : QColor(Qt::black);
+    const QColor from = wanted.toRgb();
+    auto mix = [](int a, int b, int step) { return a + qRound((b - a) * step / 100.0); };
+    for (int step = 1; step <= 100; ++step) {
+        const QColor mixed(mix(from.red(), toward.red(), step), mix(from.green(), toward.green(), step),
+            mix(from.blue(), toward.blue(), step));
+        if (Kontrast(mixed, background) >= kMindestens)
+            return mixed;
+    }
+    return toward;
 }
 
 void TkolTacho::Skip()

@@ -5,6 +5,7 @@
 
 #include "platform/DateTime.h"
 
+#include <QColor>
 #include <QFlags>
 #include <QObject>
 #include <QPointer>
@@ -82,6 +83,30 @@ public:
     void WartenAus();
     QString GetVerstricheneZeitAsString() const;
 
+    // Bytes of the current phase (Start and Restart set both to 0). MaxBytes: all bytes the phase is
+    // expected to copy, 0 when not known; with it and bytes done, the remaining time is estimated from
+    // bytes instead of steps.
+    qint64 MaxBytes() const { return m_maxBytes; }
+    void SetMaxBytes(qint64 value);
+    qint64 BytePosition() const { return m_bytesDone + m_dateiDone; }
+    // Bytes done without a file being shown (a small file copied, a counted file passed over).
+    void AddBytes(qint64 bytes);
+    // The file being copied and its bytes done so far, called while the copy goes on (a new name begins
+    // a new file; done == total ends it). Once one file takes longer than a second, the window shows a
+    // line with its name, shortened in the middle, and its bytes ("812 MB von 1,5 GB"). Updates the
+    // time labels and keeps the window responsive like a step.
+    void DateiFortschritt(const QString &name, qint64 done, qint64 total);
+    // The file line (nullptr until a file took longer than a second in this activation).
+    QLabel *DateiLabel() const;
+    // A byte count for the file line: "0 Bytes", "999 Bytes", "1,5 kB", "812 MB", "1,5 GB".
+    static QString BytesText(qint64 bytes);
+
+    // Contrast ratio of two colours (1 to 21), and a colour of the wanted hue that has a contrast of at
+    // least 4.5 with the background: the wanted colour itself where it has, else lightened on a dark
+    // background or darkened on a light one just enough.
+    static double Kontrast(const QColor &a, const QColor &b);
+    static QColor LesbareFarbe(const QColor &wanted, const QColor &background);
+
     // The one progress window of the process (nullptr while none is open) and the nesting level
     // (-1 no window, 0 one activation, above 0 nested activations).
     static QWidget *Form();
@@ -92,6 +117,9 @@ private:
     void TearDownWindow();
     void AskCancel();
     void TimerTick();
+    void ZeitAnzeigen(TDateTime now);
+    void DateiZeigen();
+    void ResetBytes();
 
     QPointer<QLabel> FLabel;
     QPointer<QLabel> FLabelZeit;
@@ -115,6 +143,14 @@ private:
     TDateTime FLetzteAnzeigeUm = 0;
     bool FAbbruchVisible = true;
     QString fStartCaption;
+
+    QPointer<QLabel> m_labelDatei;
+    qint64 m_maxBytes = 0;
+    qint64 m_bytesDone = 0; // of files that ended
+    QString m_dateiName;
+    TDateTime m_dateiStart = 0;
+    qint64 m_dateiDone = 0;
+    qint64 m_dateiTotal = 0;
 };
 
 } // namespace kol

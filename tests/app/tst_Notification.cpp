@@ -85,7 +85,8 @@ private slots:
             QSKIP("no session bus (the test runs under dbus-run-session where dbus-daemon is installed)");
         if (bus.interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s))
             QSKIP("a real notification service runs on this bus; the test needs a private one");
-        QVERIFY(bus.registerObject(u"/org/freedesktop/Notifications"_s, &m_service, QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerObject(
+            u"/org/freedesktop/Notifications"_s, &m_service, QDBusConnection::ExportAllSlots));
         QVERIFY(bus.registerService(u"org.freedesktop.Notifications"_s));
         m_src = m_env.Home() + u"/src"_s;
         m_dst = m_env.Home() + u"/backup"_s;
@@ -108,7 +109,8 @@ private slots:
         m_service.summaries.clear();
         runWithClockStep(0);
         // A message sent now would arrive within this round trip to the bus.
-        QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s));
+        QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            u"org.freedesktop.Notifications"_s));
         QCoreApplication::processEvents();
         QCOMPARE(m_service.summaries, QStringList());
     }

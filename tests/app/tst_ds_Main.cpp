@@ -115,12 +115,16 @@ private slots:
             QVERIFY(memo->Lines().isEmpty());
         QVERIFY(!w->Geaendert());
         QCOMPARE(w->wz->ActivePageIndex(), 0);
-        QCOMPARE(w->gb_Ziel->title(), QStringLiteral("Zielverzeichnis wählen"));
-        QCOMPARE(w->gb_WichtigeVerzeichnisse->title(), QStringLiteral("Wichtige Verzeichnisse"));
-        QCOMPARE(w->gb_Einzel->title(), QStringLiteral("Einzeldateien, die Gesichert werden sollen"));
-        QCOMPARE(w->gb_Dir->title(), QStringLiteral("Verzeichnisse, die gesichert werden sollen"));
-        QCOMPARE(w->gb_Ext->title(), QStringLiteral("Dateierweiterungen, die nicht gesichert werden sollen"));
-        QCOMPARE(w->gb_Status->title(), QStringLiteral("Meldungen"));
+        QCOMPARE(w->gb_Ziel->title(), QStringLiteral("Zie&lverzeichnis wählen"));
+        QCOMPARE(w->gb_WichtigeVerzeichnisse->title(), QStringLiteral("W&ichtige Verzeichnisse"));
+        QCOMPARE(w->gb_Einzel->title(), QStringLiteral("&Einzeldateien, die Gesichert werden sollen"));
+        QCOMPARE(w->gb_Dir->title(), QStringLiteral("&Verzeichnisse, die gesichert werden sollen"));
+        QCOMPARE(
+            w->gb_Ext->title(), QStringLiteral("&Dateierweiterungen, die nicht gesichert werden sollen"));
+        QCOMPARE(w->gb_Status->title(), QStringLiteral("&Meldungen"));
+        QCOMPARE(w->gb_Blacklist->title(),
+            QStringLiteral(
+                "Dateien und &Pfade die folgende Zeichenkette enthalten werden nicht mit gesichert"));
         QCOMPARE(script.Messages().size(), 0);
     }
 
@@ -130,7 +134,7 @@ private slots:
         QVERIFY(openWindow());
         Tam_Main *w = m_window;
         auto *bar = w->tb_WichtigeDateien;
-        QCOMPARE(bar->height(), 2 * TFolderButtonBar::kButtonHeight);
+        QCOMPARE(bar->height(), 2 * bar->ButtonSize().height());
         QCOMPARE(w->gb_WichtigeVerzeichnisse->height(), bar->height() + 20);
         const QStringList captions
             = { u"Eigene Dokumente"_s, u"Eigene Bilder"_s, u"Eigene Musik"_s, u"Eigene Videos"_s,
@@ -139,9 +143,9 @@ private slots:
         QCOMPARE(buttons.size(), 8);
         for (int i = 0; i < 8; ++i)
             QCOMPARE(buttons.at(i)->text(), captions.at(i));
-        w->resize(250, w->height());
+        w->resize(w->minimumWidth(), w->height());
         QTRY_COMPARE(w->gb_WichtigeVerzeichnisse->height(), bar->height() + 20);
-        QVERIFY(bar->height() >= 4 * TFolderButtonBar::kButtonHeight);
+        QVERIFY(bar->height() >= 4 * bar->ButtonSize().height());
     }
 
     void folderButtonsStartTheFileManager()
@@ -160,7 +164,7 @@ private slots:
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.at(0).parameters, kol::TempDirectory());
         QVERIFY(requests.at(0).file.endsWith(QStringLiteral("EXPLORER.EXE")));
-        QCOMPARE(requests.at(1).parameters, QStringLiteral("/n, /e, /select, c:\\"));
+        QCOMPARE(requests.at(1).parameters, QStringLiteral("/")); // the file manager on the root
     }
 
     void drops()
@@ -269,7 +273,8 @@ private slots:
         QCOMPARE(script.Messages().size(), 0);
 
         // The settings file comes first because a list was edited; then the single file, then the folder.
-        const QString base = m_dst + QLatin1Char('/');
+        // The log shows backup folder and source path joined by one separator.
+        const QString base = m_dst;
         const QStringList expected = { base + iniPath(), base + m_src + u"/single.txt"_s, m_src + u"/tree"_s,
             base + m_src + u"/tree/sub/b.dat"_s, base + m_src + u"/tree/TEMP2/d.txt"_s,
             base + m_src + u"/tree/a.txt"_s, QString(80, u'-'), u"5 Dateien wurden gesichert."_s,

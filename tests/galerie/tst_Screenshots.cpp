@@ -32,16 +32,24 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSqlTableModel>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -49,9 +57,103 @@ using kol::test::DialogScript;
 
 namespace {
 
+// Pictures at a device pixel ratio of 2 (QT_SCALE_FACTOR=2) go to a folder of their own, so that both
+// runs can go on at the same time.
 QString screenshotDir()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    return QCoreApplication::applicationDirPath()
+        + (qApp->devicePixelRatio() >= 2 ? QStringLiteral("/screenshots-2x")
+                                         : QStringLiteral("/screenshots"));
+}
+
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The colour a widget's text is drawn on: its own background where it fills it, else that of the
+// nearest ancestor that does (the window at the latest).
+QColor backgroundBehind(const QWidget *w)
+{
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        if (p->autoFillBackground() || p->isWindow())
+            return p->palette().color(p->backgroundRole());
+    }
+    return w->palette().color(QPalette::Window);
+}
+
+// Every enabled, visible text of the window with less than 4.5:1 against what it is drawn on.
+QStringList contrastFaults(QWidget *window)
+{
+    QStringList faults;
+    auto check = [&](const QWidget *w, const QString &what, const QColor &text, const QColor &back) {
+        const double c = contrast(text, back);
+        if (c < 4.5)
+            faults << QStringLiteral("%1: contrast %2 (%3 on %4)")
+                          .arg(what)
+                          .arg(c, 0, 'f', 2)
+                          .arg(text.name(), back.name());
+        Q_UNUSED(w);
+    };
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *w : std::as_const(widgets)) {
+        if (!w->isVisibleTo(window) || !w->isEnabled())
+            continue;
+        const QString name
+            = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (!l->text().isEmpty())
+                check(w, name, l->palette().color(l->foregroundRole()), backgroundBehind(l));
+        } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
+            if (!box->title().isEmpty())
+                check(w, name + QStringLiteral(" title"), box->palette().color(QPalette::WindowText),
+                    backgroundBehind(box));
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (!b->text().isEmpty())
+                check(
+                    w, name, b->palette().color(QPalette::ButtonText), b->palette().color(QPalette::Button));
+        } else if (auto *edit = qobject_cast<QPlainTextEdit *>(w)) {
+            check(w, name, edit->palette().color(QPalette::Text), edit->palette().color(QPalette::Base));
+        }
+    }
+    return faults;
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x2b, 0x2b, 0x2b);
+    const QColor base(0x1e, 0x1e, 0x1e);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+    p.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
+    p.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, QColor(0xe6, 0xe6, 0xe6));
+    p.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+    p.setColor(QPalette::Midlight, QColor(0x44, 0x44, 0x44));
+    p.setColor(QPalette::Mid, QColor(0x30, 0x30, 0x30));
+    p.setColor(QPalette::Dark, QColor(0x1a, 0x1a, 0x1a));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
+    for (auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    return p;
 }
 
 // True when the widget lies in the scrolled content of a scroll area (a grid's cell editor, a list's
@@ -94,6 +196,11 @@ QList<Caption> visibleCaptions(QWidget *window)
                     rectIn(w, window, w->rect()) });
         } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
             captions.append({ name, rectIn(w, window, w->rect()) });
+        } else if (auto *button = qobject_cast<QToolButton *>(w); button && !button->text().isEmpty()
+                   && button->toolButtonStyle() == Qt::ToolButtonTextOnly) {
+            // A button with a caption, such as the important-folder buttons.
+            captions.append({ name + QStringLiteral(" \"") + button->text() + QLatin1Char('"'),
+                rectIn(w, window, w->rect()) });
         } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
             if (box->title().isEmpty() || qobject_cast<kol::Tkol_Groupbox *>(box))
                 continue;
@@ -151,6 +258,14 @@ QStringList layoutFaults(QWidget *window)
         } else if (auto *b = qobject_cast<QPushButton *>(w)) {
             if (!b->text().isEmpty() && fm.horizontalAdvance(b->text()) > b->width() - 4)
                 faults << QStringLiteral("button %1 \"%2\" cut").arg(name, b->text());
+        } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
+            // A group box narrower than its title cuts it.
+            if (!box->title().isEmpty() && !qobject_cast<kol::Tkol_Groupbox *>(box)) {
+                QString title = box->title();
+                title.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+                if (fm.horizontalAdvance(title) + 4 > box->width())
+                    faults << QStringLiteral("group box %1 \"%2\" cut").arg(name, title);
+            }
         }
     }
     const QList<Caption> captions = visibleCaptions(window);
@@ -292,25 +407,136 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("file");
-        QTest::newRow("Seite 1") << 0 << "Pelomar-Seite1";
-        QTest::newRow("Seite 2") << 1 << "Pelomar-Seite2";
+        QTest::addColumn<bool>("minimum"); // at the window's smallest size
+        QTest::newRow("Seite 1") << 0 << "Pelomar-Seite1" << false;
+        QTest::newRow("Seite 2") << 1 << "Pelomar-Seite2" << false;
+        QTest::newRow("Seite 1 kleinste Größe") << 0 << "Pelomar-Seite1-Minimum" << true;
+        QTest::newRow("Seite 2 kleinste Größe") << 1 << "Pelomar-Seite2-Minimum" << true;
     }
 
     void pelomarPage()
     {
         QFETCH(int, page);
         QFETCH(QString, file);
+        QFETCH(bool, minimum);
         DialogScript script;
         if (!m_main) {
             m_main = new Tam_Main();
             m_main->show();
             QTRY_VERIFY(m_main->IsAfterCreateDone());
         }
+        const QSize size = m_main->size();
+        auto restore = qScopeGuard([&] { m_main->resize(size); });
+        if (minimum) {
+            m_main->resize(m_main->minimumSize());
+            QTRY_COMPARE(m_main->size(), m_main->minimumSize());
+        }
         m_main->wz->SetActivePageIndex(page);
         QCOMPARE(m_main->wz->ActivePageIndex(), page);
+        if (page == 1 && m_main->me_Status->Lines().isEmpty())
+            m_main->me_Status->AddLines(
+                { u"/home/anna/Dokumente"_s, u"/media/sicherung/home/anna/Dokumente/brief.odt"_s,
+                    QString(80, u'-'), u"1 Datei wurde gesichert."_s, QString(80, u'=') });
+        // Once the window has laid itself out: no scrolling for the rulers, nothing cut or overlapping.
+        if (page == 1)
+            QTRY_COMPARE(m_main->me_Status->horizontalScrollBar()->maximum(), 0);
+        QTRY_VERIFY2(
+            layoutFaults(m_main).isEmpty(), qPrintable(layoutFaults(m_main).join(QLatin1Char('\n'))));
         saveScreenshot(m_main, file);
-        const QStringList faults = layoutFaults(m_main);
+        const QStringList faults = layoutFaults(m_main) + contrastFaults(m_main);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void pelomarDark_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Seite 1") << 0 << "Pelomar-Seite1-Dunkel";
+        QTest::newRow("Seite 2") << 1 << "Pelomar-Seite2-Dunkel";
+    }
+
+    // The main window in a dark theme: every text reads, nothing is cut.
+    void pelomarDark()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, file);
+        DialogScript script;
+        const QPalette old = QApplication::palette();
+        QApplication::setPalette(darkPalette());
+        auto restore = qScopeGuard([&] { QApplication::setPalette(old); });
+        if (!m_main) {
+            m_main = new Tam_Main();
+            m_main->show();
+            QTRY_VERIFY(m_main->IsAfterCreateDone());
+        }
+        m_main->wz->SetActivePageIndex(page);
+        if (page == 1 && m_main->me_Status->Lines().isEmpty())
+            m_main->me_Status->AddLines(
+                { u"/home/anna/Dokumente"_s, u"/media/sicherung/home/anna/Dokumente/brief.odt"_s,
+                    QString(80, u'-'), u"1 Datei wurde gesichert."_s, QString(80, u'=') });
+        QTRY_COMPARE(m_main->palette().color(QPalette::Window), QColor(0x2b, 0x2b, 0x2b));
+        saveScreenshot(m_main, file);
+        const QStringList faults = layoutFaults(m_main) + contrastFaults(m_main);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void progressDuringALargeFile_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("light") << false << "Fortschritt-GrosseDatei";
+        QTest::newRow("dark") << true << "Fortschritt-GrosseDatei-Dunkel";
+    }
+
+    // The progress window while one 1.5 GB file is copied after the last counted step.
+    void progressDuringALargeFile()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, file);
+        DialogScript script;
+        const QPalette old = QApplication::palette();
+        if (dark)
+            QApplication::setPalette(darkPalette());
+        auto restore = qScopeGuard([&] { QApplication::setPalette(old); });
+        kol::test::FixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(10, 0, 0)));
+        kol::TkolTacho tacho;
+        tacho.Start(true);
+        tacho.Restart(4001);
+        for (int i = 0; i < 4001; ++i)
+            tacho.Skip();
+        const QString name = u"/home/anna/Videos/Urlaub an der Ostsee 2025 mit der ganzen Familie, "
+                             "ungeschnitten.mkv"_s;
+        tacho.DateiFortschritt(name, 0, 1'500'000'000);
+        clock.AdvanceMSecs(21000);
+        tacho.DateiFortschritt(name, 812'000'000, 1'500'000'000);
+        QWidget *form = kol::TkolTacho::Form();
+        QVERIFY(form);
+        QVERIFY(tacho.DateiLabel() && tacho.DateiLabel()->isVisible());
+        QVERIFY(tacho.DateiLabel()->text().endsWith(u"812 MB von 1,5 GB"_s)
+            || tacho.DateiLabel()->text().endsWith(u"812 MB von 1.5 GB"_s));
+        QVERIFY(form->findChild<QLabel *>(u"FLabelZeit"_s)->text() != u"verbleibende Zeit = 00:00:00 "_s);
+        // Between two pumps the window paints nothing; the event loop shows the last values.
+        QTRY_VERIFY(form->findChild<QWidget *>(u"FPanel"_s)->updatesEnabled());
+        saveScreenshot(form, file);
+        const QStringList faults = layoutFaults(form) + contrastFaults(form);
+        tacho.Stop(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The contrast check finds the fault of the dark theme report: blue text on dark grey.
+    void contrastCheckFindsFaults()
+    {
+        QWidget window;
+        window.setPalette(darkPalette());
+        window.resize(200, 60);
+        auto *l = new QLabel(QStringLiteral("1 / 2 = 50,00 %"), &window);
+        l->setGeometry(10, 10, 150, 20);
+        window.show();
+        QVERIFY(contrastFaults(&window).isEmpty());
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        l->setPalette(p);
+        QCOMPARE(contrastFaults(&window).size(), 1);
     }
 
     // The checks themselves find what they are meant to find.
@@ -330,6 +556,20 @@ private slots:
         QCOMPARE(layoutFaults(&window).size(), 1);
         b->setGeometry(10, 50, 8, 20); // too narrow for its text
         QCOMPARE(layoutFaults(&window).size(), 1);
+        b->setGeometry(10, 50, 150, 20);
+        auto *box = new QGroupBox(QStringLiteral("&Verzeichnisse, die gesichert werden sollen"), &window);
+        box->setGeometry(0, 0, 60, 8); // narrower than its title
+        box->lower();
+        box->show();
+        QVERIFY(layoutFaults(&window).join(QLatin1Char(' ')).contains(QStringLiteral("group box")));
+        delete box;
+        auto *tool = new QToolButton(&window); // a captioned button over a label
+        tool->setText(QStringLiteral("Eigene Videos"));
+        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tool->setGeometry(100, 55, 90, 20);
+        tool->show();
+        QCOMPARE(layoutFaults(&window).size(), 1);
+        delete tool;
         b->setGeometry(10, 50, 150, 20);
         auto *tabs = new QTabBar(&window);
         tabs->addTab(QStringLiteral("Erste Seite"));
@@ -378,7 +618,9 @@ private slots:
             if (r.isEmpty() || !grid->viewport()->rect().contains(r))
                 continue;
             const QPoint inViewport(r.right() - 3, r.center().y());
-            const QColor seen = picture.pixelColor(grid->viewport()->mapTo(grid, inViewport));
+            // The picture has the screen's device pixels.
+            const QColor seen
+                = picture.pixelColor(grid->viewport()->mapTo(grid, inViewport) * picture.devicePixelRatio());
             const QColor wanted = TKolGalerie::BestandFarbe(value);
             if (wanted.isValid())
                 QCOMPARE(seen.rgb(), wanted.rgb());

@@ -157,8 +157,10 @@ private slots:
         const Expected expected[] = {
             { "FLabel", 14, QString(), QColor(0, 0, 255) },
             { "FLabelZeit", 32, QStringLiteral("Vorbereitung ..."), QColor(128, 0, 0) },
-            { "FLabelZeit2", 50, QStringLiteral("Vorbereitung ..."), QColor(0, 128, 0) },
+            // Green (0,128,0) has 4.47:1 on the default window colour (239,239,239): a shade darker reads.
+            { "FLabelZeit2", 50, QStringLiteral("Vorbereitung ..."), QColor(0, 127, 0) },
         };
+        QCOMPARE(form()->palette().color(QPalette::Window), QColor(239, 239, 239));
         for (const Expected &e : expected) {
             QLabel *l = label(e.name);
             QCOMPARE(l != nullptr, labels);
@@ -298,6 +300,166 @@ private slots:
         tacho.Skip();
         QCOMPARE(qRound(tacho.StepDauer() * kSecondsPerDay * 1000), 100);
         tacho.Stop(false);
+    }
+
+    void bytesText_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << qint64(0) << QStringLiteral("0 Bytes");
+        QTest::newRow("one byte") << qint64(1) << QStringLiteral("1 Byte");
+        QTest::newRow("below a kilobyte") << qint64(999) << QStringLiteral("999 Bytes");
+        QTest::newRow("one and a half kilobytes") << qint64(1500) << QStringLiteral("1,5 kB");
+        QTest::newRow("812 megabytes") << qint64(812'000'000) << QStringLiteral("812 MB");
+        QTest::newRow("812.4 megabytes round down") << qint64(812'400'000) << QStringLiteral("812 MB");
+        QTest::newRow("one and a half gigabytes") << qint64(1'500'000'000) << QStringLiteral("1,5 GB");
+        QTest::newRow("ten megabytes have no decimal") << qint64(10'000'000) << QStringLiteral("10 MB");
+        QTest::newRow("999.6 kB is shown as the next unit") << qint64(999'600) << QStringLiteral("1,0 MB");
+        QTest::newRow("terabytes") << qint64(2'300'000'000'000) << QStringLiteral("2,3 TB");
+    }
+
+    void bytesText()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        GermanNumbers german;
+        QCOMPARE(TkolTacho::BytesText(bytes), text);
+    }
+
+    // One large file after the counter reached its end: the window names the file and its bytes, and the
+    // remaining time is the file's rest, not zero.
+    void largeFileShowsNameAndBytes()
+    {
+        GermanNumbers german;
+        test::FixedClock clock(baseTime());
+        TkolTacho tacho;
+        tacho.Start(true);
+        tacho.Restart(1);
+        tacho.Skip();
+        QCOMPARE(label("FLabel")->text(), QStringLiteral("1 / 1 = 100,00 %"));
+        const QSize before = form()->size();
+        const QString name = QStringLiteral("/home/anna/Videos/Urlaub an der Ostsee mit der ganzen Familie "
+                                            "und dem Hund im Sommer 2025, ungeschnitten.mkv");
+        const qint64 total = 1'500'000'000;
+        tacho.DateiFortschritt(name, 0, total);
+        clock.AdvanceMSecs(900);
+        tacho.DateiFortschritt(name, 100'000'000, total);
+        // Within the first second nothing more is shown.
+        QVERIFY(tacho.DateiLabel() == nullptr);
+        QCOMPARE(form()->size(), before);
+
+        clock.AdvanceMSecs(9100); // 10 s on the file, 812 MB done
+        tacho.DateiFortschritt(name, 812'000'000, total);
+        QLabel *line = tacho.DateiLabel();
+        QVERIFY(line);
+        QVERIFY(line->isVisible());
+        QVERIFY2(line->text().endsWith(QStringLiteral(": 812 MB von 1,5 GB")), qPrintable(line->text()));
+        // The file's name without its folder, shortened in the middle: its start and its end stay.
+        QVERIFY2(line->text().startsWith(QStringLiteral("Urlaub an der")), qPrintable(line->text()));
+        QVERIFY(line->text().contains(QStringLiteral("schnitten.mkv: ")));
+        QVERIFY(line->text().contains(QChar(0x2026)));
+        QVERIFY(QFontMetrics(line->font()).horizontalAdvance(line->text()) <= line->contentsRect().width());
+        QCOMPARE(line->toolTip(), name);
+        // One line more; the button moved down with it and stays inside the window.
+        QCOMPARE(form()->size(), before + QSize(0, 18));
+        QCOMPARE(line->geometry().top(), tacho.ProgressBar()->geometry().bottom() + 6);
+        QVERIFY(cancelButton()->geometry().top() > line->geometry().bottom());
+        QVERIFY(form()->rect().contains(cancelButton()->geometry()));
+        // 812 MB in 10 s: the remaining 688 MB take about 8.5 s more.
+        QCOMPARE(label("FLabelZeit")->text(), QStringLiteral("verbleibende Zeit = 00:00:08 "));
+        QCOMPARE(tacho.BytePosition(), qint64(812'000'000));
+
+        // The file ends: the line empties and its bytes count as done.
+        clock.AdvanceMSecs(9000);
+        tacho.DateiFortschritt(name, total, total);
+        QVERIFY(line->text().isEmpty());
+        QCOMPARE(tacho.BytePosition(), total);
+        // A short file shows nothing.
+        tacho.DateiFortschritt(QStringLiteral("/kurz.txt"), 0, 10);
+        tacho.DateiFortschritt(QStringLiteral("/kurz.txt"), 10, 10);
+        QVERIFY(line->text().isEmpty());
+        QCOMPARE(tacho.BytePosition(), total + 10);
+        tacho.Stop(false);
+    }
+
+    // With the phase's bytes known, the remaining time follows the bytes, not the steps.
+    void remainingTimeFromBytes()
+    {
+        test::FixedClock clock(baseTime());
+        TkolTacho tacho;
+        tacho.Start(true);
+        tacho.Restart(4);
+        tacho.SetMaxBytes(2'000'000'000);
+        // Three small files first, then the large one is a quarter done after 10 s.
+        tacho.Skip();
+        tacho.AddBytes(1000);
+        tacho.Skip();
+        tacho.AddBytes(1000);
+        tacho.Skip();
+        tacho.AddBytes(1000);
+        tacho.Skip();
+        tacho.DateiFortschritt(QStringLiteral("/gross.iso"), 0, 2'000'000'000 - 3000);
+        clock.AdvanceMSecs(10000);
+        tacho.DateiFortschritt(QStringLiteral("/gross.iso"), 500'000'000 - 3000, 2'000'000'000 - 3000);
+        QCOMPARE(tacho.BytePosition(), qint64(500'000'000));
+        QCOMPARE(label("FLabelZeit")->text(), QStringLiteral("verbleibende Zeit = 00:00:30 "));
+        QCOMPARE(label("FLabelZeit2")->text(), QStringLiteral("verstrichene Zeit = 00:00:10 "));
+        // A new phase forgets the bytes.
+        tacho.Restart(2);
+        QCOMPARE(tacho.MaxBytes(), qint64(0));
+        QCOMPARE(tacho.BytePosition(), qint64(0));
+        tacho.Stop(false);
+        // Without an open window the byte calls change nothing.
+        tacho.DateiFortschritt(QStringLiteral("/x"), 5, 10);
+        QCOMPARE(tacho.BytePosition(), qint64(0));
+    }
+
+    void labelColoursReadOnTheBackground_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("partColours"); // the colours stay exactly blue, maroon and green
+        QTest::newRow("white") << QColor(255, 255, 255) << true;
+        QTest::newRow("dark grey of a dark theme") << QColor(0x2b, 0x2b, 0x2b) << false;
+        QTest::newRow("black") << QColor(0, 0, 0) << false;
+        QTest::newRow("mid grey") << QColor(128, 128, 128) << false;
+    }
+
+    void labelColoursReadOnTheBackground()
+    {
+        QFETCH(QColor, background);
+        QFETCH(bool, partColours);
+        const QPalette old = QApplication::palette();
+        QPalette palette = old;
+        palette.setColor(QPalette::Window, background);
+        palette.setColor(QPalette::WindowText, TkolTacho::LesbareFarbe(Qt::black, background));
+        QApplication::setPalette(palette);
+        TkolTacho tacho;
+        tacho.Start(true);
+        const QColor part[] = { QColor(0, 0, 255), QColor(128, 0, 0), QColor(0, 128, 0) };
+        const char *names[] = { "FLabel", "FLabelZeit", "FLabelZeit2" };
+        for (int i = 0; i < 3; ++i) {
+            const QColor seen = label(names[i])->palette().color(QPalette::WindowText);
+            const double contrast = TkolTacho::Kontrast(seen, form()->palette().color(QPalette::Window));
+            QVERIFY2(contrast >= 4.5,
+                qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(names[i])).arg(contrast)));
+            if (partColours)
+                QCOMPARE(seen, part[i]);
+        }
+        tacho.Stop(false);
+        QApplication::setPalette(old);
+    }
+
+    void contrast()
+    {
+        QCOMPARE(qRound(TkolTacho::Kontrast(Qt::black, Qt::white) * 100), 2100);
+        QCOMPARE(TkolTacho::Kontrast(Qt::red, Qt::red), 1.0);
+        // The fault reported from a dark theme: blue and maroon on dark grey.
+        QVERIFY(TkolTacho::Kontrast(QColor(0, 0, 255), QColor(0x2b, 0x2b, 0x2b)) < 2.5);
+        const QColor lighter = TkolTacho::LesbareFarbe(QColor(0, 0, 255), QColor(0x2b, 0x2b, 0x2b));
+        QVERIFY(TkolTacho::Kontrast(lighter, QColor(0x2b, 0x2b, 0x2b)) >= 4.5);
+        // Still a blue, not white.
+        QVERIFY(lighter.blue() > lighter.red() + 40);
+        QCOMPARE(TkolTacho::LesbareFarbe(QColor(128, 0, 0), Qt::white), QColor(128, 0, 0));
     }
 
     void overrunShowsTheEstimatePositive()
