@@ -387,26 +387,26 @@ void SaveNumberedLines(
     TmevIniFile &ini, const QString &section, const QString &name, const QStringList &lines)
 {
     const QString prefix = name + QLatin1Char('_');
-    SaveLines(ini, section, lines, [&](qsizetype i) { return prefix + QString::number(i); });
+    SaveLines(ini, section, lines, [&](qsizetype i) -> QString { return prefix + QString::number(i); });
 }
 
 QStringList LoadNumberedLines(const TmevIniFile &ini, const QString &section, const QString &name)
 {
     const QString prefix = name + QLatin1Char('_');
-    return LoadLines(ini, section, [&](qsizetype i) { return prefix + QString::number(i); });
+    return LoadLines(ini, section, [&](qsizetype i) -> QString { return prefix + QString::number(i); });
 }
 
 void SaveNumberedLines2(
     TmevIniFile &ini, const QString &section, const QString &name, const QStringList &lines)
 {
     const QString prefix = name + QLatin1Char('_');
-    SaveLines(ini, section, lines, [&](qsizetype i) { return prefix + IntToStr2(i); });
+    SaveLines(ini, section, lines, [&](qsizetype i) -> QString { return prefix + IntToStr2(i); });
 }
 
 QStringList LoadNumberedLines2(const TmevIniFile &ini, const QString &section, const QString &name)
 {
     const QString prefix = name + QLatin1Char('_');
-    return LoadLines(ini, section, [&](qsizetype i) { return prefix + IntToStr2(i); });
+    return LoadLines(ini, section, [&](qsizetype i) -> QString { return prefix + IntToStr2(i); });
 }
 
 // ---- The store -------------------------------------------------------------------------------------------
