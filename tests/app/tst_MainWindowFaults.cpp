@@ -117,7 +117,11 @@ private slots:
         QFile::remove(iniPath());
         DialogScript script;
         openWindow();
+#ifdef Q_OS_WIN
         script.QueueOpenFile(m_dst + QStringLiteral("/Verzeichnis wählen"));
+#else
+        script.QueuePickFolder(m_dst); // a folder dialog on POSIX
+#endif
         QTest::mouseClick(m_window->ed_ZielDir->BrowseButton(), Qt::LeftButton);
         closeWindow();
         const QByteArray before = readFile(iniPath());

@@ -83,7 +83,11 @@ private:
     // Chooses the backup folder through the "..." button, answering the dialog.
     void chooseTarget(DialogScript &script, const QString &folder)
     {
+#ifdef Q_OS_WIN
         script.QueueOpenFile(folder + QStringLiteral("/Verzeichnis wählen"));
+#else
+        script.QueuePickFolder(folder); // a folder dialog on POSIX
+#endif
         QTest::mouseClick(m_window->ed_ZielDir->BrowseButton(), Qt::LeftButton);
     }
 
@@ -259,6 +263,22 @@ private slots:
             || QApplication::focusWidget() == m_window->ed_ZielDir);
     }
 
+    // Tab goes from the backup folder's field to its "..." button, Shift+Tab back.
+    void tabReachesTheFolderButton()
+    {
+        DialogScript script;
+        openWindow();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        m_window->ed_ZielDir->ComboBox()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_window->ed_ZielDir->ComboBox()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_window->ed_ZielDir->BrowseButton()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(m_window->ed_ZielDir->ComboBox()->isAncestorOf(QApplication::focusWidget())
+            || QApplication::focusWidget() == m_window->ed_ZielDir->ComboBox());
+    }
+
     void emptyListsGiveOnlyTheSummary()
     {
         DialogScript script;
@@ -376,7 +396,7 @@ private slots:
 
         DialogScript script;
         Tam_Main *w = openWindow();
-        QCOMPARE(w->me_Einzel->Lines(), QStringList({ u"/x/einzel.txt"_s, u"blanks"_s }));
+        QCOMPARE(w->me_Einzel->Lines(), QStringList({ u"/x/einzel.txt"_s, u"  blanks  "_s })); // as typed
         QCOMPARE(w->me_Dir->Lines(), QStringList({ u"/x/dir"_s }));
         QCOMPARE(w->me_Ext->Lines(), QStringList({ u".bak"_s, u""_s }));
         QCOMPARE(w->me_Blacklist->Lines(), QStringList({ u"cache"_s }));
