@@ -466,12 +466,18 @@ struct ProfileIni::Data
         case Encoding::Windows1252: {
             bytes.resize(text.size());
             const char16_t *u = reinterpret_cast<const char16_t *>(text.utf16());
+            bool high = false;
             for (qsizetype i = 0; i < text.size(); ++i) {
                 const int c = unicodeToCp1252(u[i]);
                 if (c < 0) // a character the code page cannot hold: keep it, write the file as UTF-8
                     return text.toUtf8();
+                high = high || c >= 0x80;
                 bytes[i] = char(c);
             }
+            // Bytes that are valid UTF-8 as a whole would be read back as UTF-8 ("ß€" as one letter):
+            // such a text is written as UTF-8, which reads back as it is.
+            if (high && isValidUtf8(bytes, 0))
+                return text.toUtf8();
             return bytes;
         }
         case Encoding::Utf8Bom:

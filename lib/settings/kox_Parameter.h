@@ -154,7 +154,8 @@ public:
     void SpeicherVarNZ(const QString &name, int value);
 
     // ---- Lists: name + "_" + i (the memo keys); with a section name + "_" + IntToStr2(i).
-    // Loading reads until the first missing entry.
+    // Saving deletes the entries of a former, longer list; loading reads until the first missing entry.
+    // Every entry reads back as saved (blanks, quotes, the end marker "@#@" itself).
     void SpeicherStrings(const QString &name, const QStringList *list);
     void SpeicherStrings(const QString &section, const QString &name, const QStringList *list);
     void LadeStrings(const QString &name, QStringList *list) const;

@@ -124,6 +124,7 @@ private slots:
     void unusualNamesReadBack();
     void fileNotUtf8IsDecodedWholeAsWindows1252_data();
     void fileNotUtf8IsDecodedWholeAsWindows1252();
+    void windows1252TextThatLooksLikeUtf8IsWrittenAsUtf8();
     void everyLineEndEndsALineAndIsKept_data();
     void everyLineEndEndsALineAndIsKept();
 
@@ -356,7 +357,8 @@ void tst_ProfileIni::namesThatCannotBeReadBackAreRefused()
         WritePrivateProfileString(section, key, u"v"_s, file);
         QFAIL("the name was accepted");
     } catch (const EIniFileException &e) {
-        QVERIFY2(e.Message().startsWith(u"In "_s + QFileInfo(file).absoluteFilePath()), qPrintable(e.Message()));
+        QVERIFY2(
+            e.Message().startsWith(u"In "_s + QFileInfo(file).absoluteFilePath()), qPrintable(e.Message()));
         QVERIFY2(e.Message().contains(u"ist ungültig"_s), qPrintable(e.Message()));
     }
     QCOMPARE(readBytes(file), before); // nothing written, the file does not grow
@@ -411,6 +413,16 @@ void tst_ProfileIni::fileNotUtf8IsDecodedWholeAsWindows1252()
     QCOMPARE(GetPrivateProfileString(u"S"_s, key, QString(), file), expected);
 }
 
+void tst_ProfileIni::windows1252TextThatLooksLikeUtf8IsWrittenAsUtf8()
+{
+    // The only byte that made the file not UTF-8 is replaced: "Maß€" in Windows-1252 is valid UTF-8.
+    const QString file = path(QStringLiteral("ansi.ini"));
+    writeBytes(file, "[S]\r\nA=M\xFCller\r\n");
+    WritePrivateProfileString(u"S"_s, u"A"_s, u"Maß€"_s, file);
+    QCOMPARE(GetPrivateProfileString(u"S"_s, u"A"_s, QString(), file), u"Maß€"_s);
+    QCOMPARE(readBytes(file), QByteArray("[S]\r\nA=Ma\xC3\x9F\xE2\x82\xAC\r\n"));
+}
+
 void tst_ProfileIni::everyLineEndEndsALineAndIsKept_data()
 {
     QTest::addColumn<QByteArray>("eol");
@@ -429,7 +441,8 @@ void tst_ProfileIni::everyLineEndEndsALineAndIsKept()
     QCOMPARE(GetPrivateProfileString(u"S"_s, u"b"_s, QString(), file), u"2"_s);
     QCOMPARE(GetPrivateProfileString(u"T"_s, u"c"_s, QString(), file), u"3"_s);
     WritePrivateProfileString(u"S"_s, u"d"_s, u"4"_s, file);
-    QCOMPARE(readBytes(file), "[S]" + eol + "a=1" + eol + "b=2" + eol + "d=4" + eol + "[T]" + eol + "c=3" + eol);
+    QCOMPARE(
+        readBytes(file), "[S]" + eol + "a=1" + eol + "b=2" + eol + "d=4" + eol + "[T]" + eol + "c=3" + eol);
 }
 
 void tst_ProfileIni::duplicatesAndLetterCase()
