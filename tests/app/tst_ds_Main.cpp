@@ -109,9 +109,15 @@ private:
         QTest::mouseClick(nextButton(), Qt::LeftButton);
     }
 
-    QStringList status() const { return m_window->me_Status->Lines(); }
+    QStringList status() const
+    {
+        return m_window->me_Status->Lines();
+    }
 
-    QString target(const QString &source) const { return m_dst + QLatin1Char('/') + source; }
+    QString target(const QString &source) const
+    {
+        return m_dst + QLatin1Char('/') + source;
+    }
 
 private slots:
     void initTestCase()
@@ -273,7 +279,8 @@ private slots:
         m_window->ed_ZielDir->ComboBox()->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_window->ed_ZielDir->ComboBox()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_window->ed_ZielDir->BrowseButton()));
+        QTRY_COMPARE(
+            QApplication::focusWidget(), static_cast<QWidget *>(m_window->ed_ZielDir->BrowseButton()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QTRY_VERIFY(m_window->ed_ZielDir->ComboBox()->isAncestorOf(QApplication::focusWidget())
             || QApplication::focusWidget() == m_window->ed_ZielDir->ComboBox());

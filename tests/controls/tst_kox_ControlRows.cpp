@@ -141,8 +141,8 @@ private slots:
         auto *box = keyCombo(&form, true);
         box->AddKey(QStringLiteral("alt"), QStringLiteral("verschwindet"));
         par->Laden();
-        QCOMPARE(
-            box->KeyList(), QStringList({ QStringLiteral("1"), QStringLiteral(" a;b "), QStringLiteral("3") }));
+        QCOMPARE(box->KeyList(),
+            QStringList({ QStringLiteral("1"), QStringLiteral(" a;b "), QStringLiteral("3") }));
         QCOMPARE(box->Items(),
             QStringList({ QStringLiteral("Text eins"), QStringLiteral("c;d"), QStringLiteral("drei") }));
         QCOMPARE(box->Key(), QStringLiteral("3"));
@@ -154,16 +154,16 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("stored"); // the entry's line after "="
-        QTest::newRow("plain entry in the list format") << u"/daten/x/"_s << u"/daten/x/"_s
-                                                        << QByteArray("/daten/x/;/daten/x/;");
-        QTest::newRow("folder holding ;") << u"/daten/a;b/"_s << u"/daten/a;b/"_s
-                                          << QByteArray("\"/daten/a%3Bb/;/daten/a%3Bb/;\"");
-        QTest::newRow("percent without ; stays plain") << u"/daten/50%/"_s << u"50%"_s
-                                                       << QByteArray("/daten/50%/;50%;");
-        QTest::newRow("escape text itself with ;") << u"/a%3B;b/"_s << u"t"_s
-                                                   << QByteArray("\"/a%253B%3Bb/;t;\"");
-        QTest::newRow("folder ending in a blank") << u"/daten/x /"_s.chopped(1) << u"x "_s
-                                                  << QByteArray("\"/daten/x ;x ;\"");
+        QTest::newRow("plain entry in the list format")
+            << u"/daten/x/"_s << u"/daten/x/"_s << QByteArray("/daten/x/;/daten/x/;");
+        QTest::newRow("folder holding ;")
+            << u"/daten/a;b/"_s << u"/daten/a;b/"_s << QByteArray("\"/daten/a%3Bb/;/daten/a%3Bb/;\"");
+        QTest::newRow("percent without ; stays plain")
+            << u"/daten/50%/"_s << u"50%"_s << QByteArray("/daten/50%/;50%;");
+        QTest::newRow("escape text itself with ;")
+            << u"/a%3B;b/"_s << u"t"_s << QByteArray("\"/a%253B%3Bb/;t;\"");
+        QTest::newRow("folder ending in a blank")
+            << u"/daten/x /"_s.chopped(1) << u"x "_s << QByteArray("\"/daten/x ;x ;\"");
         QTest::newRow("leading tab") << u"\tk"_s << u"t"_s << QByteArray("\"\tk;t;\"");
         QTest::newRow("end marker as key") << u"@#@"_s << u"@#@"_s << QByteArray("@#@;@#@;");
         QTest::newRow("empty text") << u"k"_s << QString() << QByteArray("k;;");
@@ -184,7 +184,8 @@ private slots:
             box->AddKey(u"danach"_s, u"d"_s);
             par->Speichern();
         }
-        QVERIFY2(fileBytes().contains(QByteArray("\ncb_Art_Keys_01=" + stored + "\n")), fileBytes().constData());
+        QVERIFY2(
+            fileBytes().contains(QByteArray("\ncb_Art_Keys_01=" + stored + "\n")), fileBytes().constData());
         Tam_Probe form;
         auto *par = store(&form);
         auto *box = keyCombo(&form, true);
@@ -219,7 +220,8 @@ private slots:
         QFile f(SharedIniFileName());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[Tam_Probe]\r\ned_ZielDir=/daten/a b/\r\ned_ZielDir_Keys_00=/daten/x/;/daten/x/;\r\n"
-                "ed_ZielDir_Keys_01=/daten/a b/;/daten/a b/;\r\ned_ZielDir_Keys_02=/media/50%3B/;/media/50%3B/;\r\n"
+                "ed_ZielDir_Keys_01=/daten/a b/;/daten/a "
+                "b/;\r\ned_ZielDir_Keys_02=/media/50%3B/;/media/50%3B/;\r\n"
                 "ed_ZielDir_Keys_03=@#@\r\ned_ZielDir_Keys_04=/nie/;/nie/;\r\n");
         f.close();
         Tam_Probe form;

@@ -22,8 +22,9 @@ namespace {
 void queuePick(test::DialogScript &script, const std::optional<QString> &folder)
 {
 #ifdef Q_OS_WIN
-    script.QueueOpenFile(folder ? std::optional<QString>(QDir(*folder).filePath(QStringLiteral("Verzeichnis wählen")))
-                                : std::nullopt);
+    script.QueueOpenFile(folder
+            ? std::optional<QString>(QDir(*folder).filePath(QStringLiteral("Verzeichnis wählen")))
+            : std::nullopt);
 #else
     script.QueuePickFolder(folder);
 #endif
@@ -208,7 +209,8 @@ void TestDirectoryKeyComboBox::browseExistingFolderInOtherCase()
     QCOMPARE(c.dir->Key(), withSeparator(upper)); // the letter case stored in the list
 #else
     // Another folder on POSIX: it is added and becomes the key.
-    QCOMPARE(c.dir->KeyList(), (QStringList { withSeparator(upper), QStringLiteral("/andere/"), withSeparator(lower) }));
+    QCOMPARE(c.dir->KeyList(),
+        (QStringList { withSeparator(upper), QStringLiteral("/andere/"), withSeparator(lower) }));
     QCOMPARE(c.dir->Key(), withSeparator(lower));
 #endif
     QCOMPARE(c.combo()->Text(), c.dir->Key());

@@ -364,7 +364,8 @@ private slots:
         QTest::newRow("blank at the width") << 10 << u"012345678 abcdef"_s;
         QTest::newRow("leading blanks") << 10 << u"     abcdefghij klm"_s;
         QTest::newRow("only blanks") << 4 << QString(17, QLatin1Char(' '));
-        QTest::newRow("long word between short ones") << 10 << u"ab "_s + QString(35, QLatin1Char('y')) + u" cd e"_s;
+        QTest::newRow("long word between short ones")
+            << 10 << u"ab "_s + QString(35, QLatin1Char('y')) + u" cd e"_s;
     }
 
     void printlnWrapsLikeCuttingTheWholeText()

@@ -1,10 +1,10 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
-#include "text/kox_str.h"
 #include "platform/ProfileIni.h"
 #include "settings/Mev_ini.h"
 #include "settings/mev_SHFolder.h"
+#include "text/kox_str.h"
 
 #include <QBuffer>
 #include <QDialog>
@@ -431,8 +431,8 @@ void tst_Mev_ini::stringLists()
     QStringList read { QStringLiteral("vorher") };
     ini.mevReadStrings(&form, QStringLiteral("pfade"), read);
     QCOMPARE(read,
-        (QStringList {
-            QStringLiteral("a"), QStringLiteral(" b "), QString(), QStringLiteral("d"), QStringLiteral("e") }));
+        (QStringList { QStringLiteral("a"), QStringLiteral(" b "), QString(), QStringLiteral("d"),
+            QStringLiteral("e") }));
 
     // Three over five: the former keys 3 and 4 stay, the count limits the reading.
     ini.mevWriteStrings(

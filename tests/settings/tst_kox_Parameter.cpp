@@ -452,9 +452,9 @@ private slots:
             QStringLiteral("c") } << QStringList { QStringLiteral("a"), QString(), QStringLiteral("c") };
         QTest::newRow("blanks around a line stay")
             << QStringList { QStringLiteral("  a b  ") } << QStringList { QStringLiteral("  a b  ") };
-        QTest::newRow("line @#@ does not end the list") << QStringList { QStringLiteral("a"),
-            QStringLiteral("@#@"), QStringLiteral("c") } << QStringList { QStringLiteral("a"),
-            QStringLiteral("@#@"), QStringLiteral("c") };
+        QTest::newRow("line @#@ does not end the list")
+            << QStringList { QStringLiteral("a"), QStringLiteral("@#@"), QStringLiteral("c") }
+            << QStringList { QStringLiteral("a"), QStringLiteral("@#@"), QStringLiteral("c") };
         QTest::newRow("long line comes back whole") << QStringList { longLine } << QStringList { longLine };
         const QStringList mixed { u"a"_s, u" b "_s, u""_s, u"@#@"_s, u"c"_s, u"\"zitat\""_s, u"'x'"_s,
             u"/pfad mit blank /"_s, u" @#@"_s, u"\t"_s };
@@ -914,9 +914,8 @@ private slots:
         QTest::newRow("empty list after one") << QStringList { u"a"_s, u"b"_s } << QStringList();
         QTest::newRow("longer list after a shorter one")
             << QStringList { u"a"_s } << QStringList { u"x"_s, u"y"_s, u"z"_s };
-        QTest::newRow("entries the reader would change")
-            << QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s }
-            << QStringList { u" b "_s, u"@#@"_s, u""_s, u"\"q\""_s };
+        QTest::newRow("entries the reader would change") << QStringList { u"a"_s, u"b"_s, u"c"_s,
+            u"d"_s } << QStringList { u" b "_s, u"@#@"_s, u""_s, u"\"q\""_s };
     }
 
     void listHelpersReadBackWhatWasSaved()

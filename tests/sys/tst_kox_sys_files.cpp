@@ -779,15 +779,16 @@ void TestKoxSysFiles::pickDirectory_data()
     QTest::newRow("remembered folder gone: its nearest existing parent")
         << u"T/usb/stick/Sicherung/"_s << std::optional<QString>(u"T/usb/Sicherung/"_s) << u"T/usb"_s << true
         << u"T/usb/Sicherung/"_s;
-    QTest::newRow("nothing remembered: home") << QString() << std::optional<QString>(u"T/usb"_s) << u"~"_s
-                                              << true << u"T/usb/"_s;
+    QTest::newRow("nothing remembered: home")
+        << QString() << std::optional<QString>(u"T/usb"_s) << u"~"_s << true << u"T/usb/"_s;
     QTest::newRow("relative text: home, never the working folder")
         << u"tmp/stick/Sicherung/"_s << std::optional<QString>(u"T/usb"_s) << u"~"_s << true << u"T/usb/"_s;
-    QTest::newRow("relative answer is refused") << u"T/usb/"_s << std::optional<QString>(u"tmp/stick"_s)
-                                                << u"T/usb"_s << false << u"T/usb/"_s;
+    QTest::newRow("relative answer is refused")
+        << u"T/usb/"_s << std::optional<QString>(u"tmp/stick"_s) << u"T/usb"_s << false << u"T/usb/"_s;
     QTest::newRow("answer that does not exist is refused")
         << u"T/usb/"_s << std::optional<QString>(u"T/fehlt"_s) << u"T/usb"_s << false << u"T/usb/"_s;
-    QTest::newRow("cancelled") << u"T/usb/"_s << std::optional<QString>() << u"T/usb"_s << false << u"T/usb/"_s;
+    QTest::newRow("cancelled") << u"T/usb/"_s << std::optional<QString>() << u"T/usb"_s << false
+                               << u"T/usb/"_s;
 }
 
 void TestKoxSysFiles::pickDirectory()
