@@ -20,6 +20,14 @@ void RegisterKeyComboRows();
 // The key of entry index of the control name: name + "_Keys_" + two digits.
 QString KeyComboEntryKey(const QString &name, int index);
 
+// One entry as stored: "key;text;" (MakeListField) where that gives key and text back; else, for a key
+// or text that holds ";" or blanks at its ends, the two untrimmed with "%" and ";" written as "%25" and
+// "%3B", each followed by ";", the whole inside quotes (forceQuotes says so). A quoted entry never comes
+// from the plain form, which ends with ";".
+QString KeyComboEntryValue(const QString &key, const QString &text, bool &forceQuotes);
+// Key and text of a stored entry; quoted tells whether it stood inside quotes.
+void ParseKeyComboEntry(const QString &entry, bool quoted, QString &key, QString &text);
+
 // The row for a control class T that offers kolPAR_Save_Keys(), Key(), SetKey(), KeyList(), Items(),
 // Clear() and AddKey(); each chooser registers its own from its module.
 template <class T> void SaveKeyCombo(TmevIniFile &ini, const QString &section, T *box)
@@ -32,7 +40,9 @@ template <class T> void SaveKeyCombo(TmevIniFile &ini, const QString &section, T
     const QStringList texts = box->Items();
     for (int i = 0; i < keys.size(); ++i) {
         const QString text = i < texts.size() ? texts.at(i) : QString();
-        ini.WriteString(section, KeyComboEntryKey(name, i), MakeListField(keys.at(i)) + MakeListField(text));
+        bool quoted = false;
+        const QString entry = KeyComboEntryValue(keys.at(i), text, quoted);
+        ini.WriteString(section, KeyComboEntryKey(name, i), entry, quoted);
     }
 }
 
@@ -41,12 +51,10 @@ template <class T> void LoadKeyCombo(const TmevIniFile &ini, const QString &sect
     const QString name = box->objectName();
     if (box->kolPAR_Save_Keys()) {
         box->Clear();
-        const QString end = QString::fromUtf16(kListEndMarker);
-        for (int i = 0;; ++i) {
-            const QString entry = ini.ReadString(section, KeyComboEntryKey(name, i), end);
-            if (entry == end)
-                break;
-            box->AddKey(GetListField(entry, 0), GetListField(entry, 1));
+        QString entry, key, text;
+        for (int i = 0; ReadListEntry(ini, section, KeyComboEntryKey(name, i), entry); ++i) {
+            ParseKeyComboEntry(entry, ini.IsQuoted(section, KeyComboEntryKey(name, i)), key, text);
+            box->AddKey(key, text);
         }
     }
     box->SetKey(ini.ReadString(section, name, box->Key()));

@@ -471,6 +471,20 @@ void TkolDatumButton::HeuteClick()
     SetDatum(Heute());
 }
 
+void TkolDatumButton::SetFreierZeitraum(TDateTime aVon, TDateTime aBis)
+{
+    FDatumVon = aVon;
+    FDatumBis = aBis;
+    SetDatum(aVon);
+}
+
+TDateTime TkolDatumButton::DatumZumSpeichern() const
+{
+    if (FAnzeigeModus == koldbm_12Monate || FAnzeigeModus == koldbm_13Monate)
+        return FDatumBis;
+    return FDatum;
+}
+
 void TkolDatumButton::FreierZeitraumClick()
 {
     if (!TkoxEingabeVonBis::EingabeDatumButtonFreierZeitraum(FDatumVon, FDatumBis))
@@ -660,8 +674,13 @@ void RegisterDatumButtonRow()
     row.save = [](TkolParameter &, TmevIniFile &ini, const QString &section, QObject *c) {
         auto *button = qobject_cast<TkolDatumButton *>(c);
         const QString name = button->objectName();
-        ini.WriteDate(section, name, button->Datum());
+        ini.WriteDate(section, name, button->DatumZumSpeichern());
         ini.WriteInteger(section, name + QStringLiteral("_AnzeigeModus"), button->AnzeigeModus());
+        // The free range is not given by one date: its two dates are kept beside it.
+        if (button->AnzeigeModus() == koldbm_FreierZeitraum) {
+            ini.WriteDate(section, name + QStringLiteral("_DatumVon"), button->DatumVon());
+            ini.WriteDate(section, name + QStringLiteral("_DatumBis"), button->DatumBis());
+        }
     };
     row.load = [](TkolParameter &, TmevIniFile &ini, const QString &section, QObject *c) {
         auto *button = qobject_cast<TkolDatumButton *>(c);
@@ -672,6 +691,12 @@ void RegisterDatumButtonRow()
         button->SetAnzeigeModus(modus >= 0 && modus < koldbm_Count ? static_cast<TkolDatumButtonModus>(modus)
                                                                    : button->AnzeigeModus());
         button->SetDatum(ini.ReadDate(section, name, button->Datum()));
+        if (button->AnzeigeModus() == koldbm_FreierZeitraum) {
+            const TDateTime von = ini.ReadDate(section, name + QStringLiteral("_DatumVon"), 0);
+            const TDateTime bis = ini.ReadDate(section, name + QStringLiteral("_DatumBis"), 0);
+            if (von > 0 && bis > 0) // a file without the range keeps the range of the date alone
+                button->SetFreierZeitraum(von, bis);
+        }
     };
     row.containsParts = true;
     RegisterParameterRow(row);

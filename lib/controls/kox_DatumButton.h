@@ -62,6 +62,12 @@ public:
     TDateTime Datum() const { return FDatum; }
     // Recomputes the period and the caption for the date, then raises OnDatumChanged.
     void SetDatum(TDateTime value);
+    // The free range: the two dates, then SetDatum(aVon), as a confirmed range dialog sets them. Used
+    // when the range comes back from the settings; the kind stays as it is.
+    void SetFreierZeitraum(TDateTime aVon, TDateTime aBis);
+    // The date that gives the same period again through SetDatum (kinds 8 and 9 move the date they are
+    // given back by 11 or 12 months, so for them it is the last day of the period).
+    TDateTime DatumZumSpeichern() const;
     const TkolOnDatumButtonChanged &OnDatumChanged() const { return FOnDatumChanged; }
     void SetOnDatumChanged(TkolOnDatumButtonChanged handler) { FOnDatumChanged = std::move(handler); }
     int BBHeuteWidth() const { return FBBHeuteWidth; }

@@ -123,12 +123,20 @@ void TkolKeyComboBox::SetKeyAsInteger(int value)
 
 double TkolKeyComboBox::KeyAsCurrency() const
 {
-    return std::round(StrToAmount(fKey) * 10000.0) / 10000.0;
+    // The fixed format reads the same in every locale; a key written in the locale's format by an older
+    // version is still read as before.
+    double value = 0.0;
+    if (!TryStrToFloatFixed(fKey, value))
+        value = StrToAmount(fKey);
+    return std::round(value * 10000.0) / 10000.0;
 }
 
 void TkolKeyComboBox::SetKeyAsCurrency(double value)
 {
-    SetKey(FloatToStr(value));
+    const QString fixed = FloatToStrFixed(value);
+    const QString local = FloatToStr(value);
+    // Entries added in the locale's format by older code are still found.
+    SetKey(!KeyExists(fixed) && KeyExists(local) ? local : fixed);
 }
 
 QStringList TkolKeyComboBox::Items() const
@@ -213,7 +221,7 @@ void TkolKeyComboBox::AddKeyDplMinutenHH_MM(int aMinuten)
 int TkolKeyComboBox::IndexOfKey(const QString &key) const
 {
     for (int i = 0; i < fKeyList.size(); ++i) {
-        if (QString::compare(fKeyList.at(i), key, Qt::CaseInsensitive) == 0)
+        if (QString::compare(fKeyList.at(i), key, m_keyCaseSensitivity) == 0)
             return i;
     }
     return -1;
@@ -222,7 +230,7 @@ int TkolKeyComboBox::IndexOfKey(const QString &key) const
 int TkolKeyComboBox::IndexOfText(const QString &text) const
 {
     for (int i = 0; i < count(); ++i) {
-        if (QString::compare(itemText(i), text, Qt::CaseInsensitive) == 0)
+        if (QString::compare(itemText(i), text, m_keyCaseSensitivity) == 0)
             return i;
     }
     return -1;

@@ -47,6 +47,10 @@ public:
     void SetWraparound(bool value) { FWraparound = value; }
     const QString &Key() const { return fKey; }
     void SetKey(const QString &value);
+    // How keys (and, in the change processing, texts) are compared: without regard to case for text keys
+    // (the default); the path choosers compare path keys as the file system does.
+    Qt::CaseSensitivity KeyCaseSensitivity() const { return m_keyCaseSensitivity; }
+    void SetKeyCaseSensitivity(Qt::CaseSensitivity value) { m_keyCaseSensitivity = value; }
     int KeyAsInteger() const;
     void SetKeyAsInteger(int value);
     double KeyAsCurrency() const; // rounded to four decimals
@@ -133,7 +137,7 @@ protected:
 
 private:
     int IndexOfKey(const QString &key) const;
-    int IndexOfText(const QString &text) const; // first text equal ignoring case
+    int IndexOfText(const QString &text) const; // first equal text (KeyCaseSensitivity)
     int SearchFromTop(const QString &s);
     int SearchCyclic(const QString &s);
     void KeyPressChar(QChar c);
@@ -156,6 +160,7 @@ private:
     NotifyEvent FOnChange;
     NotifyEvent FOnEnter;
     NotifyEvent FOnExit;
+    Qt::CaseSensitivity m_keyCaseSensitivity = Qt::CaseInsensitive;
 };
 
 } // namespace kol

@@ -497,15 +497,21 @@ void TkolMemo::Println(const QString &text)
     QString html;
     for (int i = 0; i < n; ++i) {
         const QString field = GetListField(s, i);
-        QString f = field;
-        while (!f.isEmpty()) {
-            QString t = f;
+        // Cutting at the last blank until the line fits depends only on the first width + 1 characters
+        // of the rest: each line is found from those alone, so a long field wraps in linear time.
+        qsizetype pos = 0;
+        while (pos < field.size()) {
+            QString t;
             // Without a width there is nothing to wrap to: the field stays one line.
-            if (fTabsGesamtWeite > 0)
+            if (fTabsGesamtWeite <= 0 || field.size() - pos <= fTabsGesamtWeite) {
+                t = field.mid(pos);
+            } else {
+                t = field.mid(pos, qsizetype(fTabsGesamtWeite) + 1);
                 while (t.size() > fTabsGesamtWeite)
                     t = CutAtLastBlank(t);
+            }
             AppendLine(t);
-            f = f.mid(t.size());
+            pos += t.size();
         }
         html += QStringLiteral("<p>") + HtmlEscape(field) + QStringLiteral("</p>");
         fHTML.append(html);

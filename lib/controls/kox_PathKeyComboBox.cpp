@@ -15,11 +15,12 @@ TkolPathKeyComboBox::TkolPathKeyComboBox(const QString &buttonHint, QWidget *par
     , fbb(new QPushButton(this))
 {
     setFrameShape(QFrame::NoFrame); // neither inner nor outer bevel
+    fcb->SetKeyCaseSensitivity(kPathCaseSensitivity);
     fcb->setObjectName(QStringLiteral("fcb"));
     fbb->setObjectName(QStringLiteral("fbb"));
     fbb->setText(QStringLiteral("..."));
     fbb->setToolTip(buttonHint);
-    fbb->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    fbb->setFocusPolicy(Qt::StrongFocus); // reached with Tab after the combo box
     fbb->setAutoDefault(false);
     setFocusProxy(fcb);
     connect(fbb, &QPushButton::clicked, this, [this] { Guarded([this] { Browse(); }); });

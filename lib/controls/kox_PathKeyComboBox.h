@@ -2,7 +2,8 @@
 
 // The common part of the directory and the file chooser: a borderless panel holding a key combo box of
 // remembered paths and a square "..." button at its right edge. The panel is exactly as high as the combo
-// box; the button is not a tab stop. What a click on the button does is up to the chooser (Browse).
+// box; Tab reaches the button after the combo box. What a click on the button does is up to the chooser
+// (Browse).
 
 #include "controls/kox_KeyComboBox.h"
 
@@ -16,6 +17,13 @@ class QShowEvent;
 class QEvent;
 
 namespace kol {
+
+// How path keys compare: as the file system does (Windows ignores case, POSIX does not).
+#ifdef Q_OS_WIN
+inline constexpr Qt::CaseSensitivity kPathCaseSensitivity = Qt::CaseInsensitive;
+#else
+inline constexpr Qt::CaseSensitivity kPathCaseSensitivity = Qt::CaseSensitive;
+#endif
 
 class TkolPathKeyComboBox : public QFrame
 {

@@ -403,7 +403,9 @@ void TmevDirectoryEdit::ButtonClick()
 {
     PickFolderRequest request;
     request.title = Fdlg.Caption();
-    request.rootDir = Fdlg.RootDir(); // empty: the desktop
+    request.rootDir = Fdlg.RootDir();
+    // On its root, or the home folder: never the working folder.
+    request.initialDir = Fdlg.RootDir().isEmpty() ? QDir::homePath() : Fdlg.RootDir();
     const std::optional<QString> chosen = ShowPickFolderDialog(request);
     if (!chosen)
         return;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -219,8 +220,10 @@ std::optional<QString> ShowPickFolderDialog(const PickFolderRequest &request)
 {
     if (pickFolderHandler())
         return pickFolderHandler()(request);
-    const QString dir = QFileDialog::getExistingDirectory(
-        MainForm(), request.title, request.initialDir.isEmpty() ? request.rootDir : request.initialDir);
+    QString start = request.initialDir.isEmpty() ? request.rootDir : request.initialDir;
+    if (start.isEmpty())
+        start = QDir::homePath(); // never the working folder
+    const QString dir = QFileDialog::getExistingDirectory(MainForm(), request.title, start);
     if (dir.isEmpty())
         return std::nullopt;
     return dir;

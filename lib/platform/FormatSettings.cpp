@@ -395,22 +395,69 @@ QString FloatToStr(double value)
     return s;
 }
 
-bool TryStrToFloat(const QString &text, double &result)
+namespace {
+
+// Sign, digits, the decimal separator with digits, an exponent: nothing else (no group separators, no
+// "nan" or "inf"), with at least one digit before the exponent.
+bool isPlainNumber(QStringView t, QChar dec)
+{
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && t[i] >= u'0' && t[i] <= u'9')
+            ++i;
+        return i - from;
+    };
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < n && t[i] == dec) {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
+}
+
+bool tryPlainToFloat(const QString &text, QChar dec, double &result)
 {
     QString t = text.trimmed();
-    if (t.isEmpty())
+    if (!isPlainNumber(t, dec))
         return false;
-    const QChar dec = GlobalFormatSettings().decimalSeparator;
-    if (dec != QLatin1Char('.')) {
-        if (t.contains(QLatin1Char('.')))
-            return false;
+    if (dec != QLatin1Char('.'))
         t.replace(dec, QLatin1Char('.'));
-    }
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);
-    if (ok)
-        result = v;
-    return ok;
+    if (!ok || !std::isfinite(v))
+        return false;
+    result = v;
+    return true;
+}
+
+} // namespace
+
+bool TryStrToFloat(const QString &text, double &result)
+{
+    return tryPlainToFloat(text, GlobalFormatSettings().decimalSeparator, result);
+}
+
+QString FloatToStrFixed(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+bool TryStrToFloatFixed(const QString &text, double &result)
+{
+    return tryPlainToFloat(text, QLatin1Char('.'), result);
 }
 
 bool TryStrToInt(const QString &text, qint64 &result)

@@ -46,9 +46,13 @@ bool TryStrToDate(const QString &text, TDateTime &result);
 TDateTime StrToDate(const QString &text); // raises EConvertError
 bool TryStrToTime(const QString &text, TDateTime &result);
 
-// Numbers with the settings' decimal separator.
+// Numbers with the settings' decimal separator. Reading takes only a plain number in that format (sign,
+// digits, separator, exponent): group separators, "nan", "inf" and overflow fail.
 QString FloatToStr(double value);
 bool TryStrToFloat(const QString &text, double &result);
+// The same in one fixed format for every locale: "." as decimal separator, no group separators.
+QString FloatToStrFixed(double value);
+bool TryStrToFloatFixed(const QString &text, double &result);
 bool TryStrToInt(const QString &text, qint64 &result); // decimal, or hex with "$" or "0x"
 int StrToInt(const QString &text); // raises EConvertError "'%s' ist kein gültiger Integerwert"
 

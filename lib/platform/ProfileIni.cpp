@@ -117,39 +117,27 @@ bool isValidUtf8(const QByteArray &bytes, qsizetype from)
     return true;
 }
 
-// UTF-8 where the bytes form valid sequences, Windows-1252 for every byte that does not.
-QString decodeUtf8Or1252(const QByteArray &bytes, qsizetype from, bool &sawInvalid, bool &sawMultiByte)
+QString decode1252(const QByteArray &bytes, qsizetype from)
 {
-    QString out;
-    out.reserve(bytes.size() - from);
+    QString out(bytes.size() - from, Qt::Uninitialized);
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = from;
-    while (i < n) {
-        // Fast path for plain ASCII.
-        if (p[i] < 0x80) {
-            out.append(QChar(char16_t(p[i])));
-            ++i;
-            continue;
-        }
-        char32_t cp = 0;
-        const int len = utf8SequenceLength(p + i, n - i, cp);
-        if (len == 0) {
-            sawInvalid = true;
-            out.append(QChar(cp1252ToUnicode(p[i])));
-            ++i;
-        } else {
-            sawMultiByte = true;
-            if (cp >= 0x10000) {
-                out.append(QChar(QChar::highSurrogate(cp)));
-                out.append(QChar(QChar::lowSurrogate(cp)));
-            } else {
-                out.append(QChar(char16_t(cp)));
-            }
-            i += len;
-        }
-    }
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = from; i < bytes.size(); ++i)
+        o[i - from] = cp1252ToUnicode(p[i]);
     return out;
+}
+
+// The line end of the first line break: CRLF, LF or CR (LF when there is none).
+QString detectLineEnd(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n'))
+            return QStringLiteral("\n");
+        if (text.at(i) == QLatin1Char('\r'))
+            return i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n') ? QStringLiteral("\r\n")
+                                                                              : QStringLiteral("\r");
+    }
+    return QStringLiteral("\n");
 }
 
 QString decodeUtf16(const QByteArray &bytes, bool bigEndian)
@@ -252,17 +240,44 @@ Line parseLine(const QString &text)
     return line;
 }
 
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+// The stored text after "=", blanks dropped; whether one pair of enclosing quotes stands around it.
+bool isQuotedValue(QStringView trimmed)
+{
+    return trimmed.size() >= 2 && isQuote(trimmed.front()) && trimmed.back() == trimmed.front();
+}
+
 QString valueOf(const Line &line)
 {
     QString v = trimBlanks(QStringView(line.text).mid(line.eq + 1));
-    if (v.size() >= 2) {
-        const QChar q = v.front();
-        if ((q == QLatin1Char('"') || q == QLatin1Char('\'')) && v.back() == q)
-            v = v.mid(1, v.size() - 2);
-    }
+    // A quoted value is one this program wrote so that it reads back exactly: it is read whole. An
+    // unquoted one is cut to the profile functions' buffer, as they read it.
+    if (isQuotedValue(v))
+        return v.mid(1, v.size() - 2);
     if (v.size() > kMaxProfileValueLength)
         v.truncate(kMaxProfileValueLength);
     return v;
+}
+
+bool valueNeedsQuotes(const QString &v)
+{
+    if (v.isEmpty())
+        return false;
+    return isBlankChar(v.front()) || isBlankChar(v.back()) || isQuotedValue(v)
+        || v.size() > kMaxProfileValueLength;
+}
+
+// The text written after "=": the value itself, or the value inside one pair of double quotes where the
+// reader would otherwise change it (blanks at its ends, enclosing quotes, more than 2047 characters).
+QString storedForm(const QString &value, bool forceQuotes)
+{
+    if (!forceQuotes && !valueNeedsQuotes(value))
+        return value;
+    return QLatin1Char('"') + value + QLatin1Char('"');
 }
 
 } // namespace
@@ -271,7 +286,7 @@ struct ProfileIni::Data
 {
     QString fileName;
     Encoding encoding = Encoding::Utf8;
-    bool crlf = false;
+    QString eol = QStringLiteral("\n");
     bool existed = false;
     bool unreadable = false; // exists but could not be read: never overwrite it
     bool modified = false;
@@ -290,7 +305,7 @@ struct ProfileIni::Data
         existed = false;
         unreadable = false;
         encoding = Encoding::Utf8;
-        crlf = false;
+        eol = QStringLiteral("\n");
     }
 
     void load()
@@ -325,34 +340,33 @@ struct ProfileIni::Data
             text = decodeUtf16(bytes, true);
         } else {
             const bool bom = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
-            bool invalid = false, multiByte = false;
-            if (isValidUtf8(bytes, bom ? 3 : 0))
-                text = QString::fromUtf8(bytes.constData() + (bom ? 3 : 0), n - (bom ? 3 : 0));
-            else
-                text = decodeUtf8Or1252(bytes, bom ? 3 : 0, invalid, multiByte);
-            if (bom)
-                encoding = Encoding::Utf8Bom;
-            else if (invalid && !multiByte)
+            const qsizetype from = bom ? 3 : 0;
+            if (isValidUtf8(bytes, from)) {
+                text = QString::fromUtf8(bytes.constData() + from, n - from);
+                encoding = bom ? Encoding::Utf8Bom : Encoding::Utf8;
+            } else {
+                // Not UTF-8 as a whole: every byte is a Windows-1252 character, also where two of them
+                // happen to form a valid UTF-8 sequence ("\xDF\x80" is "ß€", not one letter).
+                text = decode1252(bytes, from);
                 encoding = Encoding::Windows1252;
-            else
-                encoding = Encoding::Utf8; // valid UTF-8, or a mixture that is normalised to UTF-8
+            }
         }
-        const qsizetype firstLf = text.indexOf(QLatin1Char('\n'));
-        crlf = firstLf > 0 && text.at(firstLf - 1) == QLatin1Char('\r');
+        eol = detectLineEnd(text);
 
         Section *current = sections.front().get();
         qsizetype start = 0;
         const qsizetype len = text.size();
         while (start < len) {
-            qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-            if (end < 0)
-                end = len;
-            qsizetype stop = end;
-            if (stop > start && text.at(stop - 1) == QLatin1Char('\r'))
-                --stop;
-            const QString lineText = text.mid(start, stop - start);
-            start = end + 1;
-
+            // CR, LF and CRLF each end a line.
+            qsizetype end = start;
+            while (end < len && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
+                ++end;
+            const QString lineText = text.mid(start, end - start);
+            start = end;
+            if (start < len && text.at(start) == QLatin1Char('\r'))
+                ++start;
+            if (start < len && text.at(start) == QLatin1Char('\n'))
+                ++start;
             qsizetype lead = 0;
             while (lead < lineText.size() && isBlankChar(lineText.at(lead)))
                 ++lead;
@@ -408,7 +422,6 @@ struct ProfileIni::Data
 
     QString serialize() const
     {
-        const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
         QString out;
         qsizetype size = 0;
         for (const auto &s : sections) {
@@ -453,12 +466,18 @@ struct ProfileIni::Data
         case Encoding::Windows1252: {
             bytes.resize(text.size());
             const char16_t *u = reinterpret_cast<const char16_t *>(text.utf16());
+            bool high = false;
             for (qsizetype i = 0; i < text.size(); ++i) {
                 const int c = unicodeToCp1252(u[i]);
                 if (c < 0) // a character the code page cannot hold: keep it, write the file as UTF-8
                     return text.toUtf8();
+                high = high || c >= 0x80;
                 bytes[i] = char(c);
             }
+            // Bytes that are valid UTF-8 as a whole would be read back as UTF-8 ("ß€" as one letter):
+            // such a text is written as UTF-8, which reads back as it is.
+            if (high && isValidUtf8(bytes, 0))
+                return text.toUtf8();
             return bytes;
         }
         case Encoding::Utf8Bom:
@@ -543,10 +562,28 @@ bool ProfileIni::SectionExists(const QString &section) const
     return s && !s->keyIndex.isEmpty();
 }
 
+bool ProfileIni::IsQuoted(const QString &section, const QString &key) const
+{
+    const Line *line = d->findKey(section, key);
+    return line && isQuotedValue(trimBlanks(QStringView(line->text).mid(line->eq + 1)));
+}
+
 void ProfileIni::WriteString(const QString &section, const QString &key, const QString &value)
 {
+    WriteString(section, key, value, false);
+}
+
+void ProfileIni::WriteString(
+    const QString &section, const QString &key, const QString &value, bool forceQuotes)
+{
     const QString keyName = trimBlanks(singleLine(key));
-    const QString val = singleLine(value);
+    // A key line that begins with "[" would open a section, one that begins with ";" is a comment, and a
+    // "]" in a section name ends the header early: such a name would be written and never found again.
+    if (keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';')))
+        throw EIniFileException(IniNameErrorText(d->fileName, keyName));
+    if (section.contains(QLatin1Char(']')))
+        throw EIniFileException(IniNameErrorText(d->fileName, section));
+    const QString val = storedForm(singleLine(value), forceQuotes);
     Section *s = d->find(section);
     if (!s) {
         auto created = std::make_unique<Section>();
@@ -647,6 +684,15 @@ void ProfileIni::Flush()
         fail();
     d->modified = false;
     d->existed = true;
+}
+
+QString IniNameErrorText(const QString &fileName, const QString &name)
+{
+    const QString full = fileName.isEmpty() ? fileName : QFileInfo(fileName).absoluteFilePath();
+    return Format(QStringLiteral("In %s kann nicht geschrieben werden: der Name \u201E%s\u201C ist ungültig "
+                                 "(ein Schlüssel darf nicht mit \u201E[\u201C oder \u201E;\u201C beginnen, "
+                                 "ein Abschnitt kein \u201E]\u201C enthalten)"),
+        { full, name });
 }
 
 QString IniWriteErrorText(const QString &fileName)

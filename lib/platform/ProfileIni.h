@@ -3,12 +3,15 @@
 // Reader and writer of INI files with the rules of the Windows private-profile functions:
 // - "[section]" lines open sections, "key=value" lines hold values; names compare without regard to case;
 // - reading drops blanks (spaces, tabs) around a value and one pair of enclosing quotes (" or '),
-//   and returns at most 2047 characters; a missing file, section or key gives the caller's default;
+//   and cuts an unquoted value to 2047 characters; a missing file, section or key gives the default;
+// - writing quotes a value only where the reader would change it, so every value reads back exactly
+//   (a quoted value is read whole, also beyond 2047 characters);
 // - with duplicate sections or keys the first occurrence counts (it is read and replaced);
 // - a new key goes to the end of its section, a new section to the end of the file;
 // - erasing a section removes every occurrence of it; erasing a missing one changes nothing;
-// - files are read as UTF-16 with BOM (LE/BE), UTF-8 with or without BOM, and bytes that are not valid
-//   UTF-8 as Windows-1252; an existing file keeps its encoding and line ends, a new file is UTF-8 with LF;
+// - files are read as UTF-16 with BOM (LE/BE), UTF-8 with or without BOM, and
+//   a file that is not valid UTF-8 as a whole entirely as Windows-1252; CR, LF and CRLF all end a line;
+//   an existing file keeps its encoding and line ends, a new file is UTF-8 with LF;
 // - every change reaches the disk through one QSaveFile commit, so a crash never leaves half a file.
 // A write that fails raises EIniFileException "In <full path> kann nicht geschrieben werden".
 
@@ -48,8 +51,16 @@ public:
     QStringList ReadSections() const;
     bool SectionExists(const QString &section) const; // a header without keys counts as absent
 
-    // Changes in memory; line breaks in names and values are written as blanks.
+    // Whether the stored value stands inside one pair of enclosing quotes (which the reader drops).
+    bool IsQuoted(const QString &section, const QString &key) const;
+
+    // Changes in memory; line breaks in names and values are written as blanks. A value that the reader
+    // would change (blanks at its ends, enclosing quotes, more than 2047 characters) is written inside one
+    // pair of double quotes, so that it reads back exactly; forceQuotes quotes any value. A key name that
+    // begins with "[" or ";", or a section name holding "]", raises EIniFileException (IniNameErrorText):
+    // it could not be read back.
     void WriteString(const QString &section, const QString &key, const QString &value);
+    void WriteString(const QString &section, const QString &key, const QString &value, bool forceQuotes);
     void DeleteKey(const QString &section, const QString &key);
     void EraseSection(const QString &section);
 
@@ -76,6 +87,9 @@ void DeletePrivateProfileKey(const QString &section, const QString &key, const Q
 void ErasePrivateProfileSection(const QString &section, const QString &fileName);
 QStringList GetPrivateProfileSectionKeys(const QString &section, const QString &fileName);
 QStringList GetPrivateProfileSectionNames(const QString &fileName);
+
+// The error text of a key or section name that could not be read back.
+QString IniNameErrorText(const QString &fileName, const QString &name);
 
 // The error text of a file that cannot be written: "In <full path> kann nicht geschrieben werden".
 QString IniWriteErrorText(const QString &fileName);

@@ -267,6 +267,18 @@ void TmevIniFile::WriteString(const QString &section, const QString &ident, cons
     commitSingle();
 }
 
+void TmevIniFile::WriteString(
+    const QString &section, const QString &ident, const QString &value, bool forceQuotes)
+{
+    document().WriteString(section, ident, value, forceQuotes);
+    commitSingle();
+}
+
+bool TmevIniFile::IsQuoted(const QString &section, const QString &ident) const
+{
+    return document().IsQuoted(section, ident);
+}
+
 int TmevIniFile::ReadInteger(const QString &section, const QString &ident, int defaultValue) const
 {
     return parseInteger(ReadString(section, ident, QString())).value_or(defaultValue);

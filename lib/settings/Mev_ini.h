@@ -32,7 +32,8 @@ inline const QString SettingsProgramFolder = QString();
 //   boolean   "1" / "0"; read as integer, non-zero is true ("Ja" gives the default)
 //   date      the process-wide short date format (15.04.2016); time: the long time format;
 //   date+time date, blank, time (time left out at midnight); float: up to 15 significant digits with the
-//             process-wide decimal separator; empty or unparsable values give the default
+//             process-wide decimal separator; read: only a plain number in that format (sign, digits,
+//             decimal separator, exponent; no group separators, no "nan" or "inf"), else the default
 //   binary    two uppercase hex digits per byte from the stream's position to its end
 // A write that fails raises EIniFileException "In <full path> kann nicht geschrieben werden".
 class TmevIniFile
@@ -48,6 +49,10 @@ public:
     // ---- base operations --------------------------------------------------------------------------
     QString ReadString(const QString &section, const QString &ident, const QString &defaultValue) const;
     void WriteString(const QString &section, const QString &ident, const QString &value);
+    // The same, the value inside one pair of quotes whatever it holds (the reader drops them).
+    void WriteString(const QString &section, const QString &ident, const QString &value, bool forceQuotes);
+    // Whether the stored value stands inside one pair of enclosing quotes.
+    bool IsQuoted(const QString &section, const QString &ident) const;
     int ReadInteger(const QString &section, const QString &ident, int defaultValue) const;
     void WriteInteger(const QString &section, const QString &ident, int value);
     bool ReadBool(const QString &section, const QString &ident, bool defaultValue) const;

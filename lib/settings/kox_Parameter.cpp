@@ -348,26 +348,65 @@ void SetFormAlign(QWidget *form, TFormAlign align)
     form->resize(width, area.height());
 }
 
+void WriteListEntry(TmevIniFile &ini, const QString &section, const QString &key, const QString &value)
+{
+    ini.WriteString(section, key, value, value == EndMarker());
+}
+
+bool ReadListEntry(const TmevIniFile &ini, const QString &section, const QString &key, QString &value)
+{
+    const QString end = EndMarker();
+    value = ini.ReadString(section, key, end);
+    return value != end || ini.IsQuoted(section, key);
+}
+
+namespace {
+
+template <class KeyOf>
+void SaveLines(TmevIniFile &ini, const QString &section, const QStringList &lines, KeyOf keyOf)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        WriteListEntry(ini, section, keyOf(i), lines.at(i));
+    // The entries of a former, longer list would be read back after the new ones.
+    for (qsizetype i = lines.size(); ini.ValueExists(section, keyOf(i)); ++i)
+        ini.DeleteKey(section, keyOf(i));
+}
+
+template <class KeyOf> QStringList LoadLines(const TmevIniFile &ini, const QString &section, KeyOf keyOf)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; ReadListEntry(ini, section, keyOf(i), line); ++i)
+        lines.append(line);
+    return lines;
+}
+
+} // namespace
+
 void SaveNumberedLines(
     TmevIniFile &ini, const QString &section, const QString &name, const QStringList &lines)
 {
     const QString prefix = name + QLatin1Char('_');
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        ini.WriteString(section, prefix + QString::number(i), lines.at(i));
+    SaveLines(ini, section, lines, [&](qsizetype i) -> QString { return prefix + QString::number(i); });
 }
 
 QStringList LoadNumberedLines(const TmevIniFile &ini, const QString &section, const QString &name)
 {
     const QString prefix = name + QLatin1Char('_');
-    const QString end = EndMarker();
-    QStringList lines;
-    for (qsizetype i = 0;; ++i) {
-        QString line = ini.ReadString(section, prefix + QString::number(i), end);
-        if (line == end)
-            break;
-        lines.append(std::move(line));
-    }
-    return lines;
+    return LoadLines(ini, section, [&](qsizetype i) -> QString { return prefix + QString::number(i); });
+}
+
+void SaveNumberedLines2(
+    TmevIniFile &ini, const QString &section, const QString &name, const QStringList &lines)
+{
+    const QString prefix = name + QLatin1Char('_');
+    SaveLines(ini, section, lines, [&](qsizetype i) -> QString { return prefix + IntToStr2(i); });
+}
+
+QStringList LoadNumberedLines2(const TmevIniFile &ini, const QString &section, const QString &name)
+{
+    const QString prefix = name + QLatin1Char('_');
+    return LoadLines(ini, section, [&](qsizetype i) -> QString { return prefix + IntToStr2(i); });
 }
 
 // ---- The store -------------------------------------------------------------------------------------------
@@ -730,9 +769,7 @@ void TkolParameter::SpeicherStrings(const QString &section, const QString &name,
     FileScope file(FDateiName);
     TmevIniFile &ini = file.ini();
     TmevIniUpdate update(ini);
-    const QString prefix = name + QLatin1Char('_');
-    for (qsizetype i = 0; i < list->size(); ++i)
-        ini.WriteString(section, prefix + IntToStr2(i), list->at(i));
+    SaveNumberedLines2(ini, section, name, *list);
     update.Commit();
 }
 
@@ -759,14 +796,7 @@ void TkolParameter::LadeStrings(const QString &section, const QString &name, QSt
     FileScope file(FDateiName);
     TmevIniFile &ini = file.ini();
     ReadBatch batch(ini);
-    const QString prefix = name + QLatin1Char('_');
-    const QString end = EndMarker();
-    for (qsizetype i = 0;; ++i) {
-        QString line = ini.ReadString(section, prefix + IntToStr2(i), end);
-        if (line == end)
-            break;
-        list->append(std::move(line));
-    }
+    *list = LoadNumberedLines2(ini, section, name);
 }
 
 // ---- Menus and tool bars ---------------------------------------------------------------------------------

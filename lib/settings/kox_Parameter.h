@@ -154,7 +154,8 @@ public:
     void SpeicherVarNZ(const QString &name, int value);
 
     // ---- Lists: name + "_" + i (the memo keys); with a section name + "_" + IntToStr2(i).
-    // Loading reads until the first missing entry.
+    // Saving deletes the entries of a former, longer list; loading reads until the first missing entry.
+    // Every entry reads back as saved (blanks, quotes, the end marker "@#@" itself).
     void SpeicherStrings(const QString &name, const QStringList *list);
     void SpeicherStrings(const QString &section, const QString &name, const QStringList *list);
     void LadeStrings(const QString &name, QStringList *list) const;
@@ -213,10 +214,21 @@ private:
 };
 
 // Shared by the walk's rows and the helpers.
-// Lines under name + "_" + i; loading reads until the result of the sentinel default "@#@".
+// Lines under name + "_" + i; saving deletes the keys of former further lines, loading reads until the
+// result of the sentinel default "@#@". Every line reads back exactly, also one that is "@#@" itself.
 void SaveNumberedLines(
     TmevIniFile &ini, const QString &section, const QString &name, const QStringList &lines);
 QStringList LoadNumberedLines(const TmevIniFile &ini, const QString &section, const QString &name);
+// The same with the keys name + "_" + IntToStr2(i).
+void SaveNumberedLines2(
+    TmevIniFile &ini, const QString &section, const QString &name, const QStringList &lines);
+QStringList LoadNumberedLines2(const TmevIniFile &ini, const QString &section, const QString &name);
+
+// One entry of a numbered list. Writing quotes an entry that is the end marker, so that it does not end
+// the list; reading gives false where the list ends: the key is missing or holds the marker unquoted (as
+// the profile functions wrote it).
+void WriteListEntry(TmevIniFile &ini, const QString &section, const QString &key, const QString &value);
+bool ReadListEntry(const TmevIniFile &ini, const QString &section, const QString &key, QString &value);
 // The sentinel default that ends a numbered list on loading.
 inline constexpr char16_t kListEndMarker[] = u"@#@";
 

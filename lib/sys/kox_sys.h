@@ -105,6 +105,9 @@ bool DirExists(const QString &folder);
 bool DirExistsMsg(const QString &folder, bool withMessage);
 bool FileExistsMsg(const QString &path, bool withMessage);
 bool DeleteFileIfPresent(const QString &path);
+// Lets the user choose a folder. POSIX: a folder dialog on folder, its nearest existing parent or the
+// home folder; folder becomes the chosen absolute folder with a trailing "/". Windows: the file-open
+// dialog in folder with "Verzeichnis wählen" as file name; folder becomes the chosen file's folder.
 bool PickDirectory(QString &folder);
 // Shows the file-open dialog with one filter entry mask (a leading "." becomes "*."), the default
 // extension of the mask and, when the folder of file exists, that folder as initial folder. On

@@ -24,6 +24,9 @@
 #include <utility>
 #include <vector>
 
+#include <QDir>
+#include <QFileInfo>
+
 #ifdef Q_OS_WIN
 #include <QDateTime>
 #include <QDir>
@@ -758,8 +761,43 @@ bool FileExistsMsg(const QString &path, bool withMessage)
     return exists;
 }
 
+#ifndef Q_OS_WIN
+namespace {
+
+// The folder itself when it exists, else its nearest existing parent, else the home folder.
+QString NearestExistingFolder(const QString &folder)
+{
+    if (!folder.isEmpty() && QDir::isAbsolutePath(folder)) {
+        QString dir = QDir::cleanPath(folder);
+        while (!dir.isEmpty()) {
+            if (QFileInfo(dir).isDir())
+                return dir;
+            const QString parent = QFileInfo(dir).path();
+            if (parent == dir)
+                break;
+            dir = parent;
+        }
+    }
+    return QDir::homePath();
+}
+
+} // namespace
+#endif
+
 bool PickDirectory(QString &folder)
 {
+#ifndef Q_OS_WIN
+    // A real folder dialog on the remembered folder (or its nearest existing parent, or home); only an
+    // absolute folder that exists is taken, never a path made up relative to the working folder.
+    PickFolderRequest request;
+    request.title = QStringLiteral("Verzeichnis wählen");
+    request.initialDir = NearestExistingFolder(folder);
+    const std::optional<QString> chosen = ShowPickFolderDialog(request);
+    if (!chosen || !QDir::isAbsolutePath(*chosen) || !QFileInfo(*chosen).isDir())
+        return false;
+    folder = IncludeBackslash(QDir::cleanPath(*chosen));
+    return true;
+#else
     OpenFileRequest request;
     request.filter = QStringLiteral("*.*") + QLatin1Char('|') + QStringLiteral("*.*");
     request.fileName = folder + QStringLiteral("Verzeichnis wählen");
@@ -769,6 +807,7 @@ bool PickDirectory(QString &folder)
         return false;
     folder = FilePathOf(*chosen);
     return true;
+#endif
 }
 
 bool PickFile(const QString &title, QString &file, const QString &mask)

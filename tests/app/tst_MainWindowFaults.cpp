@@ -94,7 +94,11 @@ private slots:
         QFile::remove(iniPath());
         DialogScript script;
         QVERIFY(openWindow());
+#ifdef Q_OS_WIN
         script.QueueOpenFile(m_dst + QStringLiteral("/Verzeichnis wählen"));
+#else
+        script.QueuePickFolder(m_dst); // a folder dialog on POSIX
+#endif
         QTest::mouseClick(m_window->ed_ZielDir->BrowseButton(), Qt::LeftButton);
         QVERIFY(closeWindow());
         const QByteArray before = TestTree::readFile(iniPath());

@@ -59,7 +59,11 @@ private:
     // Chooses the backup folder through the "..." button, answering the dialog.
     void chooseTarget(DialogScript &script, const QString &folder)
     {
+#ifdef Q_OS_WIN
         script.QueueOpenFile(folder + QStringLiteral("/Verzeichnis wählen"));
+#else
+        script.QueuePickFolder(folder); // a folder dialog on POSIX
+#endif
         QTest::mouseClick(m_window->ed_ZielDir->BrowseButton(), Qt::LeftButton);
     }
 
@@ -81,9 +85,15 @@ private:
         QTest::mouseClick(nextButton(), Qt::LeftButton);
     }
 
-    QStringList status() const { return m_window->me_Status->Lines(); }
+    QStringList status() const
+    {
+        return m_window->me_Status->Lines();
+    }
 
-    QString target(const QString &source) const { return m_dst + QLatin1Char('/') + source; }
+    QString target(const QString &source) const
+    {
+        return m_dst + QLatin1Char('/') + source;
+    }
 
 private slots:
     void initTestCase()
@@ -236,6 +246,23 @@ private slots:
             || QApplication::focusWidget() == m_window->ed_ZielDir);
     }
 
+    // Tab goes from the backup folder's field to its "..." button, Shift+Tab back.
+    void tabReachesTheFolderButton()
+    {
+        DialogScript script;
+        openWindow();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        m_window->ed_ZielDir->ComboBox()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_window->ed_ZielDir->ComboBox()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(
+            QApplication::focusWidget(), static_cast<QWidget *>(m_window->ed_ZielDir->BrowseButton()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(m_window->ed_ZielDir->ComboBox()->isAncestorOf(QApplication::focusWidget())
+            || QApplication::focusWidget() == m_window->ed_ZielDir->ComboBox());
+    }
+
     void emptyListsGiveOnlyTheSummary()
     {
         DialogScript script;
@@ -357,7 +384,7 @@ private slots:
         DialogScript script;
         QVERIFY(openWindow());
         Tam_Main *w = m_window;
-        QCOMPARE(w->me_Einzel->Lines(), QStringList({ u"/x/einzel.txt"_s, u"blanks"_s }));
+        QCOMPARE(w->me_Einzel->Lines(), QStringList({ u"/x/einzel.txt"_s, u"  blanks  "_s })); // as typed
         QCOMPARE(w->me_Dir->Lines(), QStringList({ u"/x/dir"_s }));
         QCOMPARE(w->me_Ext->Lines(), QStringList({ u".bak"_s, u""_s }));
         QCOMPARE(w->me_Blacklist->Lines(), QStringList({ u"cache"_s }));

@@ -10,11 +10,14 @@
 #include "settings/kox_Parameter.h"
 #include "support/LibraryEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTest>
 
 using namespace kol;
+using namespace Qt::StringLiterals;
 
 class Tam_Probe : public QWidget
 {
@@ -35,6 +38,11 @@ private:
     const QString m_section = QStringLiteral("Tam_Probe");
 
     QStringList keys() const { return ProfileIni(SharedIniFileName()).ReadSection(m_section); }
+    QByteArray fileBytes() const
+    {
+        QFile f(SharedIniFileName());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QString value(const QString &key) const
     {
         return ProfileIni(SharedIniFileName()).ReadString(m_section, key, QStringLiteral("<missing>"));
@@ -119,20 +127,103 @@ private slots:
             QStringList({ QStringLiteral("cb_Art"), QStringLiteral("cb_Art_Keys_00"),
                 QStringLiteral("cb_Art_Keys_01"), QStringLiteral("cb_Art_Keys_02") }));
         QCOMPARE(value(QStringLiteral("cb_Art_Keys_00")), QStringLiteral("1;Text eins;"));
-        // A ";" inside key or text becomes a blank, both parts trimmed.
-        QCOMPARE(value(QStringLiteral("cb_Art_Keys_01")), QStringLiteral("a b;c d;"));
+        // A ";" inside key or text, or blanks at their ends: the entry is written escaped, in quotes.
+        QVERIFY(fileBytes().contains("cb_Art_Keys_01=\" a%3Bb ;c%3Bd;\"\n"));
 
         Tam_Probe form;
         auto *par = store(&form);
         auto *box = keyCombo(&form, true);
         box->AddKey(QStringLiteral("alt"), QStringLiteral("verschwindet"));
         par->Laden();
-        QCOMPARE(
-            box->KeyList(), QStringList({ QStringLiteral("1"), QStringLiteral("a b"), QStringLiteral("3") }));
+        QCOMPARE(box->KeyList(),
+            QStringList({ QStringLiteral("1"), QStringLiteral(" a;b "), QStringLiteral("3") }));
         QCOMPARE(box->Items(),
-            QStringList({ QStringLiteral("Text eins"), QStringLiteral("c d"), QStringLiteral("drei") }));
+            QStringList({ QStringLiteral("Text eins"), QStringLiteral("c;d"), QStringLiteral("drei") }));
         QCOMPARE(box->Key(), QStringLiteral("3"));
         QCOMPARE(box->Text(), QStringLiteral("drei"));
+    }
+
+    void entriesReadBackExactly_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("stored"); // the entry's line after "="
+        QTest::newRow("plain entry in the list format")
+            << u"/daten/x/"_s << u"/daten/x/"_s << QByteArray("/daten/x/;/daten/x/;");
+        QTest::newRow("folder holding ;")
+            << u"/daten/a;b/"_s << u"/daten/a;b/"_s << QByteArray("\"/daten/a%3Bb/;/daten/a%3Bb/;\"");
+        QTest::newRow("percent without ; stays plain")
+            << u"/daten/50%/"_s << u"50%"_s << QByteArray("/daten/50%/;50%;");
+        QTest::newRow("escape text itself with ;")
+            << u"/a%3B;b/"_s << u"t"_s << QByteArray("\"/a%253B%3Bb/;t;\"");
+        QTest::newRow("folder ending in a blank")
+            << u"/daten/x /"_s.chopped(1) << u"x "_s << QByteArray("\"/daten/x ;x ;\"");
+        QTest::newRow("leading tab") << u"\tk"_s << u"t"_s << QByteArray("\"\tk;t;\"");
+        QTest::newRow("end marker as key") << u"@#@"_s << u"@#@"_s << QByteArray("@#@;@#@;");
+        QTest::newRow("empty text") << u"k"_s << QString() << QByteArray("k;;");
+        QTest::newRow("quotes around the key") << u"\"k\""_s << u"t"_s << QByteArray("\"k\";t;");
+    }
+
+    void entriesReadBackExactly()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, stored);
+        {
+            Tam_Probe form;
+            auto *par = store(&form);
+            auto *box = keyCombo(&form, true);
+            box->AddKey(u"vorher"_s, u"v"_s);
+            box->AddKey(key, text);
+            box->AddKey(u"danach"_s, u"d"_s);
+            par->Speichern();
+        }
+        QVERIFY2(
+            fileBytes().contains(QByteArray("\ncb_Art_Keys_01=" + stored + "\n")), fileBytes().constData());
+        Tam_Probe form;
+        auto *par = store(&form);
+        auto *box = keyCombo(&form, true);
+        par->Laden();
+        QCOMPARE(box->KeyList(), QStringList({ u"vorher"_s, key, u"danach"_s }));
+        QCOMPARE(box->Items(), QStringList({ u"v"_s, text, u"d"_s }));
+    }
+
+    void folderWithSemicolonStaysTheKey()
+    {
+        const QString folder = u"/daten/a;b/"_s;
+        {
+            Tam_Probe form;
+            auto *par = store(&form);
+            auto *dir = chooser(&form);
+            dir->AddDirectory(u"/daten/a b/"_s);
+            dir->AddDirectory(folder);
+            dir->SetKey(folder);
+            par->Speichern();
+        }
+        Tam_Probe form;
+        auto *par = store(&form);
+        auto *dir = chooser(&form);
+        par->Laden();
+        QCOMPARE(dir->Key(), folder);
+        QCOMPARE(dir->KeyList(), QStringList({ u"/daten/a b/"_s, folder }));
+    }
+
+    void entriesOfOlderVersionsLoadAsBefore()
+    {
+        QDir().mkpath(QFileInfo(SharedIniFileName()).path());
+        QFile f(SharedIniFileName());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Tam_Probe]\r\ned_ZielDir=/daten/a b/\r\ned_ZielDir_Keys_00=/daten/x/;/daten/x/;\r\n"
+                "ed_ZielDir_Keys_01=/daten/a b/;/daten/a "
+                "b/;\r\ned_ZielDir_Keys_02=/media/50%3B/;/media/50%3B/;\r\n"
+                "ed_ZielDir_Keys_03=@#@\r\ned_ZielDir_Keys_04=/nie/;/nie/;\r\n");
+        f.close();
+        Tam_Probe form;
+        auto *par = store(&form);
+        auto *dir = chooser(&form);
+        par->Laden();
+        QCOMPARE(dir->KeyList(), QStringList({ u"/daten/x/"_s, u"/daten/a b/"_s, u"/media/50%3B/"_s }));
+        QCOMPARE(dir->Key(), u"/daten/a b/"_s);
     }
 
     void directoryChooserWithItsHistory()

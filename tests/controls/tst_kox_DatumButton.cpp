@@ -815,6 +815,83 @@ private slots:
         QCOMPARE(db->DatumVon(), fromQDate(von));
     }
 
+    // The store row of every kind: after a save and a load the control shows the same period.
+    void everyKindSurvivesARestart_data()
+    {
+        QTest::addColumn<int>("modus");
+        QTest::addColumn<QDate>("datum");
+        for (int m = 0; m < koldbm_Count; ++m) {
+            QTest::addRow("kind %d, 10.03.2015", m) << m << QDate(2015, 3, 10);
+            QTest::addRow("kind %d, 31.01.2016", m) << m << QDate(2016, 1, 31);
+        }
+    }
+
+    void everyKindSurvivesARestart()
+    {
+        QFETCH(int, modus);
+        QFETCH(QDate, datum);
+        ReleaseSharedIniFile();
+        QFile::remove(SharedIniFileName());
+        struct Shown
+        {
+            int modus;
+            TDateTime von, bis;
+            QString caption;
+            bool operator==(const Shown &) const = default;
+        };
+        const auto shown = [](const TkolDatumButton *db) {
+            return Shown { int(db->AnzeigeModus()), db->DatumVon(), db->DatumBis(), db->CaptionAsString() };
+        };
+        Shown before;
+        {
+            Tam_Zeitraum form;
+            auto *par = new TkolParameter(&form);
+            par->SetTagInclusive(99);
+            auto *db = new TkolDatumButton(&form);
+            db->setObjectName(QStringLiteral("db_Zeitraum"));
+            SetTag(db, 99);
+            if (modus == koldbm_FreierZeitraum) {
+                db->SetEnabled_ZeitraumWechsel(true);
+                withRangeDialog(
+                    [&](TkoxEingabeVonBis *dialog) {
+                        dialog->EdVon()->setText(datum.toString(QStringLiteral("dd.MM.yyyy")));
+                        dialog->EdBis()->setText(datum.addDays(200).toString(QStringLiteral("dd.MM.yyyy")));
+                        QTest::mouseClick(
+                            dialog->findChild<QPushButton *>(QStringLiteral("bb_OK")), Qt::LeftButton);
+                    },
+                    [&] { db->MenuItem(koldbm_FreierZeitraum)->trigger(); });
+                QCOMPARE(db->DatumBis(), fromQDate(datum.addDays(200)));
+            } else {
+                db->SetAnzeigeModus(TkolDatumButtonModus(modus));
+                db->SetDatum(fromQDate(datum));
+            }
+            before = shown(db);
+            par->Speichern();
+        }
+        Tam_Zeitraum form;
+        auto *par = new TkolParameter(&form);
+        par->SetTagInclusive(99);
+        auto *db = new TkolDatumButton(&form);
+        db->setObjectName(QStringLiteral("db_Zeitraum"));
+        SetTag(db, 99);
+        par->Laden();
+        const Shown after = shown(db);
+        QCOMPARE(after.modus, before.modus);
+        QCOMPARE(after.caption, before.caption);
+        QCOMPARE(after.von, before.von);
+        QCOMPARE(after.bis, before.bis);
+        // A second restart changes nothing either.
+        par->Speichern();
+        Tam_Zeitraum again;
+        auto *par2 = new TkolParameter(&again);
+        par2->SetTagInclusive(99);
+        auto *db2 = new TkolDatumButton(&again);
+        db2->setObjectName(QStringLiteral("db_Zeitraum"));
+        SetTag(db2, 99);
+        par2->Laden();
+        QVERIFY(shown(db2) == before);
+    }
+
     void loadKeepsTheKindForAnUnknownOrdinal()
     {
         ReleaseSharedIniFile();

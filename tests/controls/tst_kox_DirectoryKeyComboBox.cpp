@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,10 +18,42 @@ using namespace kol;
 
 namespace {
 
-// The file name the open-file dialog returns when the user confirms inside folder.
-QString confirmedIn(const QString &folder)
+// The answer of the folder picker when the user confirms folder: on Windows the file-open dialog returns
+// the words in that folder, on POSIX the folder dialog returns the folder.
+void queuePick(test::DialogScript &script, const std::optional<QString> &folder)
 {
-    return QDir(folder).filePath(QStringLiteral("Verzeichnis wählen"));
+#ifdef Q_OS_WIN
+    script.QueueOpenFile(folder
+            ? std::optional<QString>(QDir(*folder).filePath(QStringLiteral("Verzeichnis wählen")))
+            : std::nullopt);
+#else
+    script.QueuePickFolder(folder);
+#endif
+}
+
+qsizetype pickRequests(const test::DialogScript &script)
+{
+    return script.OpenFileRequests().size() + script.PickFolderRequests().size();
+}
+
+// The folder the picker opened on in request i.
+QString openedOn(const test::DialogScript &script, int i)
+{
+#ifdef Q_OS_WIN
+    return script.OpenFileRequests().at(i).initialDir;
+#else
+    return script.PickFolderRequests().at(i).initialDir;
+#endif
+}
+
+// The folder a picker opens on for a remembered folder that exists.
+QString openedOnFolder(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    return folder;
+#else
+    return QDir::cleanPath(folder);
+#endif
 }
 
 QString withSeparator(const QString &folder)
@@ -61,6 +94,10 @@ private slots:
     void browseWithEmptyList();
     void browseKeepsHistoryWithoutDuplicates();
     void browseExistingFolderInOtherCase();
+    void choosingFromTheListKeepsLetterCase_data();
+    void choosingFromTheListKeepsLetterCase();
+    void folderOfAMissingStickOpensOnItsNearestParent();
+    void tabReachesTheBrowseButton();
     void cancelChangesNothing();
     void keyAddsTrailingSeparator_data();
     void keyAddsTrailingSeparator();
@@ -86,7 +123,7 @@ void TestDirectoryKeyComboBox::construction()
     QVERIFY(c.combo() != nullptr);
     QCOMPARE(c.button()->text(), QStringLiteral("..."));
     QCOMPARE(c.button()->toolTip(), QStringLiteral("Verzeichnis wählen"));
-    QVERIFY(!(c.button()->focusPolicy() & Qt::TabFocus));
+    QVERIFY(c.button()->focusPolicy() & Qt::TabFocus); // the "..." button is reached with Tab
     QCOMPARE(c.dir->frameShape(), QFrame::NoFrame);
     QCOMPARE(c.dir->Count(), 0);
     QVERIFY(c.dir->Key().isEmpty());
@@ -102,13 +139,17 @@ void TestDirectoryKeyComboBox::browseWithEmptyList()
 
     Chooser c;
     test::DialogScript script;
-    script.QueueOpenFile(confirmedIn(picked));
+    queuePick(script, picked);
     QTest::mouseClick(c.button(), Qt::LeftButton);
 
-    QCOMPARE(script.OpenFileRequests().size(), 1);
+    QCOMPARE(pickRequests(script), 1);
+#ifdef Q_OS_WIN
     const OpenFileRequest &request = script.OpenFileRequests().first();
     QCOMPARE(request.fileName, QStringLiteral("Verzeichnis wählen")); // nothing but the words
     QVERIFY(request.initialDir.isEmpty());
+#else
+    QCOMPARE(openedOn(script, 0), QDir::homePath()); // nothing remembered: the home folder
+#endif
     QCOMPARE(c.dir->Count(), 1);
     QCOMPARE(c.dir->Key(), withSeparator(picked));
     QCOMPARE(c.dir->Directory(), withSeparator(picked));
@@ -129,35 +170,122 @@ void TestDirectoryKeyComboBox::browseKeepsHistoryWithoutDuplicates()
 
     Chooser c;
     test::DialogScript script;
-    script.QueueOpenFile(confirmedIn(a));
-    script.QueueOpenFile(confirmedIn(b));
-    script.QueueOpenFile(confirmedIn(a));
+    queuePick(script, a);
+    queuePick(script, b);
+    queuePick(script, a);
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(c.button(), Qt::LeftButton);
 
     QCOMPARE(c.dir->KeyList(), (QStringList { withSeparator(a), withSeparator(b) }));
     QCOMPARE(c.dir->Key(), withSeparator(a)); // the existing entry is selected again
     QCOMPARE(c.changes, 3);
-    // Each dialog opens on the directory selected at that moment, with the words appended.
-    QCOMPARE(script.OpenFileRequests().size(), 3);
-    QCOMPARE(script.OpenFileRequests().at(1).initialDir, withSeparator(a));
+    // Each dialog opens on the directory selected at that moment.
+    QCOMPARE(pickRequests(script), 3);
+    QCOMPARE(openedOn(script, 1), openedOnFolder(withSeparator(a)));
+#ifdef Q_OS_WIN
     QCOMPARE(
         script.OpenFileRequests().at(1).fileName, withSeparator(a) + QStringLiteral("Verzeichnis wählen"));
-    QCOMPARE(script.OpenFileRequests().at(2).initialDir, withSeparator(b));
+#endif
+    QCOMPARE(openedOn(script, 2), openedOnFolder(withSeparator(b)));
 }
 
 void TestDirectoryKeyComboBox::browseExistingFolderInOtherCase()
 {
+    // Two folders that differ in letter case only: ~/Fotos/ and ~/fotos/.
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString upper = tmp.filePath(QStringLiteral("Fotos"));
+    const QString lower = tmp.filePath(QStringLiteral("fotos"));
+    QVERIFY(QDir().mkpath(upper));
+    QVERIFY(QDir().mkpath(lower));
+    const bool caseSensitiveFs = !QFileInfo(upper).isDir() || !QFileInfo(lower).isDir()
+        || QFileInfo(upper).canonicalFilePath() != QFileInfo(lower).canonicalFilePath();
+    if (!caseSensitiveFs)
+        QSKIP("the file system ignores letter case");
     Chooser c;
-    c.dir->AddDirectory(QStringLiteral("/Daten/Sicherung/"));
+    c.dir->AddDirectory(withSeparator(upper));
     c.dir->AddDirectory(QStringLiteral("/andere/"));
     test::DialogScript script;
-    script.QueueOpenFile(QStringLiteral("/DATEN/sicherung/Verzeichnis wählen"));
+    queuePick(script, lower);
     QTest::mouseClick(c.button(), Qt::LeftButton);
+#ifdef Q_OS_WIN
     QCOMPARE(c.dir->Count(), 2);
-    QCOMPARE(c.dir->Key(), QStringLiteral("/Daten/Sicherung/")); // the letter case stored in the list
-    QCOMPARE(c.combo()->Text(), QStringLiteral("/Daten/Sicherung/"));
+    QCOMPARE(c.dir->Key(), withSeparator(upper)); // the letter case stored in the list
+#else
+    // Another folder on POSIX: it is added and becomes the key.
+    QCOMPARE(c.dir->KeyList(),
+        (QStringList { withSeparator(upper), QStringLiteral("/andere/"), withSeparator(lower) }));
+    QCOMPARE(c.dir->Key(), withSeparator(lower));
+#endif
+    QCOMPARE(c.combo()->Text(), c.dir->Key());
     QCOMPARE(c.changes, 1);
+}
+
+void TestDirectoryKeyComboBox::choosingFromTheListKeepsLetterCase_data()
+{
+    QTest::addColumn<int>("pick");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("second of two folders differing in case") << 1 << QStringLiteral("/home/a/fotos/");
+    QTest::newRow("first of them") << 0 << QStringLiteral("/home/a/Fotos/");
+}
+
+void TestDirectoryKeyComboBox::choosingFromTheListKeepsLetterCase()
+{
+    QFETCH(int, pick);
+    QFETCH(QString, key);
+    Chooser c;
+    c.dir->AddDirectory(QStringLiteral("/home/a/Fotos/"));
+    c.dir->AddDirectory(QStringLiteral("/home/a/fotos/"));
+    QCOMPARE(c.dir->Count(), 2);
+    c.dir->SetKey(QStringLiteral("/home/a/Fotos/"));
+    c.combo()->setFocus();
+    // The user steps through the list with the arrow keys; the combo box reports each entry as chosen.
+    if (pick == 1)
+        QTest::keyClick(c.combo(), Qt::Key_Down);
+    else {
+        QTest::keyClick(c.combo(), Qt::Key_Down);
+        QTest::keyClick(c.combo(), Qt::Key_Up);
+    }
+    QCOMPARE(c.combo()->currentIndex(), pick);
+    QCOMPARE(c.dir->Key(), key);
+}
+
+void TestDirectoryKeyComboBox::folderOfAMissingStickOpensOnItsNearestParent()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString media = tmp.filePath(QStringLiteral("media"));
+    QVERIFY(QDir().mkpath(media));
+    const QString gone = media + QStringLiteral("/stick/Sicherung/");
+    Chooser c;
+    c.dir->AddDirectory(gone);
+    c.dir->SetKey(gone);
+    test::DialogScript script;
+    queuePick(script, QStringLiteral("tmp/stick/Sicherung")); // a relative answer is never taken
+#ifdef Q_OS_WIN
+    QSKIP("the file-open dialog of Windows");
+#else
+    QTest::mouseClick(c.button(), Qt::LeftButton);
+    QCOMPARE(openedOn(script, 0), media);
+    QCOMPARE(c.dir->KeyList(), QStringList { gone });
+    QCOMPARE(c.dir->Key(), gone);
+    QCOMPARE(c.changes, 0);
+#endif
+}
+
+void TestDirectoryKeyComboBox::tabReachesTheBrowseButton()
+{
+    Chooser c;
+    auto *after = new QLineEdit(&c.w);
+    c.w.layout()->addWidget(after);
+    c.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&c.w));
+    c.combo()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(c.combo()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(c.button()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(after));
 }
 
 void TestDirectoryKeyComboBox::cancelChangesNothing()
@@ -167,10 +295,12 @@ void TestDirectoryKeyComboBox::cancelChangesNothing()
     c.dir->AddDirectory(QStringLiteral("/zwei/"));
     c.dir->SetKey(QStringLiteral("/zwei/"));
     test::DialogScript script;
-    script.QueueOpenFile(std::nullopt);
+    queuePick(script, std::nullopt);
     QTest::mouseClick(c.button(), Qt::LeftButton);
-    QCOMPARE(script.OpenFileRequests().size(), 1);
-    QCOMPARE(script.OpenFileRequests().first().initialDir, QStringLiteral("/zwei/"));
+    QCOMPARE(pickRequests(script), 1);
+#ifdef Q_OS_WIN
+    QCOMPARE(openedOn(script, 0), QStringLiteral("/zwei/"));
+#endif
     QCOMPARE(c.dir->KeyList(), (QStringList { QStringLiteral("/eins/"), QStringLiteral("/zwei/") }));
     QCOMPARE(c.dir->Key(), QStringLiteral("/zwei/"));
     QCOMPARE(c.combo()->Text(), QStringLiteral("/zwei/"));
@@ -192,9 +322,14 @@ void TestDirectoryKeyComboBox::keyAddsTrailingSeparator_data()
     QTest::newRow("spaces around the value are trimmed") << "/a/b/"
                                                          << "  /a/b/ "
                                                          << "/a/b/";
+#ifdef Q_OS_WIN
     QTest::newRow("other letter case as given") << "/a/b/"
                                                 << "/A/B/"
                                                 << "/A/B/";
+#else
+    QTest::newRow("other letter case is another folder") << "/a/b/"
+                                                         << "/A/B/" << QString();
+#endif
 }
 
 void TestDirectoryKeyComboBox::keyAddsTrailingSeparator()
@@ -245,10 +380,19 @@ void TestDirectoryKeyComboBox::pastedTextEmptiesKey()
     QVERIFY(c.dir->Key().isEmpty());
     QCOMPARE(c.changes, 1);
 
-    QApplication::clipboard()->setText(QStringLiteral("/ZWEI/"));
+    QApplication::clipboard()->setText(QStringLiteral("/zwei/"));
     c.combo()->lineEdit()->selectAll();
     QTest::keyClick(c.combo(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(c.dir->Key(), QStringLiteral("/zwei/"));
+
+    QApplication::clipboard()->setText(QStringLiteral("/ZWEI/"));
+    c.combo()->lineEdit()->selectAll();
+    QTest::keyClick(c.combo(), Qt::Key_V, Qt::ControlModifier);
+#ifdef Q_OS_WIN
+    QCOMPARE(c.dir->Key(), QStringLiteral("/zwei/"));
+#else
+    QVERIFY(c.dir->Key().isEmpty()); // another folder on POSIX
+#endif
 }
 
 void TestDirectoryKeyComboBox::delegatesToComboBox()
@@ -259,7 +403,7 @@ void TestDirectoryKeyComboBox::delegatesToComboBox()
     QVERIFY(c.combo()->kolPAR_Save_Keys());
     c.dir->AddKey(QStringLiteral("/x/"), QStringLiteral("Projekt X"));
     c.dir->AddDirectory(QStringLiteral("/y/"));
-    c.dir->AddDirectory(QStringLiteral("/Y/")); // same key, other case: ignored
+    c.dir->AddDirectory(QStringLiteral("/y/")); // same key: ignored
     QCOMPARE(c.dir->Count(), 2);
     QCOMPARE(c.dir->Items(), (QStringList { QStringLiteral("Projekt X"), QStringLiteral("/y/") }));
 
@@ -267,8 +411,13 @@ void TestDirectoryKeyComboBox::delegatesToComboBox()
     QCOMPARE(c.dir->Key(), QStringLiteral("/x/"));
     QCOMPARE(c.combo()->Text(), QStringLiteral("Projekt X"));
     QCOMPARE(c.changes, 1);
-    QVERIFY(c.dir->SelectKey(QStringLiteral("/Y/")));
+    QVERIFY(c.dir->SelectKey(QStringLiteral("/y/")));
     QCOMPARE(c.dir->Key(), QStringLiteral("/y/"));
+#ifdef Q_OS_WIN
+    QVERIFY(c.dir->SelectKey(QStringLiteral("/Y/")));
+#else
+    QVERIFY(!c.dir->SelectKey(QStringLiteral("/Y/"))); // path keys compare exactly on POSIX
+#endif
     QVERIFY(!c.dir->SelectKey(QStringLiteral("/z/")));
     QCOMPARE(c.changes, 2);
 

@@ -79,7 +79,7 @@ private slots:
         QVERIFY(c.combo() != nullptr);
         QCOMPARE(c.button()->text(), QStringLiteral("..."));
         QCOMPARE(c.button()->toolTip(), QStringLiteral("Datei wählen"));
-        QVERIFY(!(c.button()->focusPolicy() & Qt::TabFocus));
+        QVERIFY(c.button()->focusPolicy() & Qt::TabFocus); // reached with Tab
         QCOMPARE(c.file->frameShape(), QFrame::NoFrame);
         QCOMPARE(c.file->kolDlgCaption(), QStringLiteral("Datei öffnen"));
         QCOMPARE(c.file->kolDlgJoker(), QStringLiteral("*.*"));
@@ -108,12 +108,20 @@ private slots:
         QCOMPARE(c.file->Count(), 2);
         QCOMPARE(c.combo()->currentIndex(), 0);
 
-        c.file->SetKey(QStringLiteral("/DATEN/A.TXT")); // other letter case: the existing entry
-        QCOMPARE(c.file->Count(), 2);
+        c.file->SetKey(QStringLiteral("/DATEN/A.TXT"));
+#ifdef Q_OS_WIN
+        QCOMPARE(c.file->Count(), 2); // other letter case: the existing entry
         QCOMPARE(c.combo()->currentIndex(), 0);
+        const int count = 2;
+#else
+        QCOMPARE(c.file->Count(), 3); // other letter case: another file on POSIX
+        QCOMPARE(c.combo()->currentIndex(), 2);
+        QCOMPARE(c.file->Key(), QStringLiteral("/DATEN/A.TXT"));
+        const int count = 3;
+#endif
 
         c.file->SetKey(QString()); // no path: nothing added, nothing selected
-        QCOMPARE(c.file->Count(), 2);
+        QCOMPARE(c.file->Count(), count);
         QVERIFY(c.file->Key().isEmpty());
         QCOMPARE(c.changes, 0); // writing the key is not a user's change
     }
@@ -194,7 +202,7 @@ private slots:
         QCOMPARE(script.OpenFileRequests().first().fileName, tmp.filePath(QStringLiteral("fehlt/x.txt")));
     }
 
-    void pickedFileInOtherCaseSelectsExisting()
+    void pickedFileInOtherLetterCase()
     {
         Chooser c;
         c.file->AddFile(QStringLiteral("/Daten/Liste.csv"));
@@ -202,9 +210,16 @@ private slots:
         test::DialogScript script;
         script.QueueOpenFile(QStringLiteral("/DATEN/liste.CSV"));
         QTest::mouseClick(c.button(), Qt::LeftButton);
+#ifdef Q_OS_WIN
         QCOMPARE(c.file->Count(), 2);
         QCOMPARE(c.combo()->currentIndex(), 0);
         QCOMPARE(c.combo()->Text(), QStringLiteral("/Daten/Liste.csv"));
+#else
+        // Another file on POSIX: added and selected.
+        QCOMPARE(c.file->Count(), 3);
+        QCOMPARE(c.combo()->currentIndex(), 2);
+        QCOMPARE(c.file->Key(), QStringLiteral("/DATEN/liste.CSV"));
+#endif
         QCOMPARE(c.changes, 1);
     }
 

@@ -103,6 +103,10 @@ private slots:
     void integerAndCurrencyViews_data();
     void integerAndCurrencyViews();
     void currencyWrittenInLocaleFormat();
+    void currencyReadsBackInEveryLocale_data();
+    void currencyReadsBackInEveryLocale();
+    void keyCaseSensitivity_data();
+    void keyCaseSensitivity();
     void minutesView();
     void lookups();
     void firstKeyNZ_data();
@@ -357,7 +361,11 @@ void TestKeyComboBox::integerAndCurrencyViews_data()
     QTest::newRow("not a number") << comma << "abc" << 0 << 0.0;
     QTest::newRow("hex is not decimal") << comma << "$1F" << 0 << 0.0;
     QTest::newRow("beyond 32 bits") << comma << "99999999999" << 0 << 99999999999.0;
-    QTest::newRow("dot locale: dots are dropped as thousands separators") << dot << "12.5" << 0 << 125.0;
+    QTest::newRow("dot locale: the fixed format") << dot << "12.5" << 0 << 12.5;
+    QTest::newRow("comma locale: the fixed format") << comma << "12.5" << 0 << 12.5;
+    QTest::newRow("dot locale: a group separator is no number") << dot << "1,5" << 0 << 0.0;
+    QTest::newRow("not a number: nan") << dot << "nan" << 0 << 0.0;
+    QTest::newRow("not a number: inf") << comma << "inf" << 0 << 0.0;
 }
 
 void TestKeyComboBox::integerAndCurrencyViews()
@@ -404,6 +412,71 @@ void TestKeyComboBox::currencyWrittenInLocaleFormat()
     QCOMPARE(text, QStringLiteral("zweieinhalb"));
     QCOMPARE(back, 2.5);
     QCOMPARE(whole, QStringLiteral("3"));
+}
+
+void TestKeyComboBox::currencyReadsBackInEveryLocale_data()
+{
+    QTest::addColumn<QChar>("writeSeparator");
+    QTest::addColumn<QChar>("readSeparator");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("key");
+    const QChar comma(u','), dot(u'.');
+    QTest::newRow("C: 1.5") << dot << dot << 1.5 << "1.5";
+    QTest::newRow("German to C: 1.5") << comma << dot << 1.5 << "1.5";
+    QTest::newRow("C to German: 1.5") << dot << comma << 1.5 << "1.5";
+    QTest::newRow("German: 1234.5678") << comma << comma << 1234.5678 << "1234.5678";
+    QTest::newRow("C: -0.25") << dot << dot << -0.25 << "-0.25";
+    QTest::newRow("C to German: 0.0001") << dot << comma << 0.0001 << "0.0001";
+    QTest::newRow("whole number") << comma << dot << 3.0 << "3";
+}
+
+void TestKeyComboBox::currencyReadsBackInEveryLocale()
+{
+    QFETCH(QChar, writeSeparator);
+    QFETCH(QChar, readSeparator);
+    QFETCH(double, value);
+    QFETCH(QString, key);
+    const FormatSettings saved = GlobalFormatSettings();
+    const auto use = [&](QChar separator) {
+        FormatSettings settings = saved;
+        settings.decimalSeparator = separator;
+        settings.thousandSeparator = separator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+        SetGlobalFormatSettings(settings);
+    };
+    TkolKeyComboBox box;
+    box.AddKey(QStringLiteral("0"), QStringLiteral("null"));
+    box.AddKey(key, QStringLiteral("Betrag"));
+    use(writeSeparator);
+    box.SetKeyAsCurrency(value);
+    const QString written = box.Key();
+    use(readSeparator);
+    const double read = box.KeyAsCurrency();
+    SetGlobalFormatSettings(saved);
+    QCOMPARE(written, key);
+    QCOMPARE(read, value);
+}
+
+void TestKeyComboBox::keyCaseSensitivity_data()
+{
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::newRow("text keys ignore case") << false;
+    QTest::newRow("path keys compare exactly") << true;
+}
+
+void TestKeyComboBox::keyCaseSensitivity()
+{
+    QFETCH(bool, caseSensitive);
+    TkolKeyComboBox box;
+    QCOMPARE(box.KeyCaseSensitivity(), Qt::CaseInsensitive); // the default
+    box.SetKeyCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    box.AddKey(QStringLiteral("/Fotos/"), QStringLiteral("/Fotos/"));
+    box.AddKey(QStringLiteral("/fotos/"), QStringLiteral("/fotos/"));
+    QCOMPARE(box.Count(), caseSensitive ? 2 : 1);
+    QCOMPARE(box.SelectKey(QStringLiteral("/fotos/")), true);
+    // Ignoring case, the entry is the one stored first, in its own letter case.
+    QCOMPARE(box.Key(), caseSensitive ? QStringLiteral("/fotos/") : QStringLiteral("/Fotos/"));
+    QCOMPARE(box.currentText(), caseSensitive ? QStringLiteral("/fotos/") : QStringLiteral("/Fotos/"));
+    QCOMPARE(box.KeyExists(QStringLiteral("/FOTOS/")), !caseSensitive);
 }
 
 void TestKeyComboBox::minutesView()

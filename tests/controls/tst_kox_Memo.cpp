@@ -330,6 +330,57 @@ private slots:
         QCOMPARE(memo.Morvan(), morvan);
     }
 
+    // Each line is found from the first width + 1 characters of the rest; the lines are those of cutting
+    // at the last blank from the whole rest, as the reference below does.
+    void printlnWrapsLikeCuttingTheWholeText_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        const auto words = [](int seed, int count) {
+            QString t;
+            quint32 x = quint32(seed) * 2654435761u + 1;
+            for (int i = 0; i < count; ++i) {
+                x = x * 1103515245u + 12345u;
+                const int len = int((x >> 16) % 23);
+                t += QString(len, QChar(u'a' + i % 26));
+                x = x * 1103515245u + 12345u;
+                t += QString(int((x >> 16) % 3) + ((x >> 20) % 5 == 0 ? 0 : 1), QLatin1Char(' '));
+            }
+            return t;
+        };
+        QTest::newRow("words, width 10") << 10 << words(1, 200);
+        QTest::newRow("words, width 80") << 80 << words(2, 600);
+        QTest::newRow("words, width 1") << 1 << words(3, 40);
+        QTest::newRow("words, width 5") << 5 << words(4, 100);
+        QTest::newRow("one long word") << 80 << QString(1000, QLatin1Char('x'));
+        QTest::newRow("blank right after the width") << 10 << u"0123456789 abc"_s;
+        QTest::newRow("blank at the width") << 10 << u"012345678 abcdef"_s;
+        QTest::newRow("leading blanks") << 10 << u"     abcdefghij klm"_s;
+        QTest::newRow("only blanks") << 4 << QString(17, QLatin1Char(' '));
+        QTest::newRow("long word between short ones")
+            << 10 << u"ab "_s + QString(35, QLatin1Char('y')) + u" cd e"_s;
+    }
+
+    void printlnWrapsLikeCuttingTheWholeText()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QStringList expected;
+        const int total = width + 1; // one column: its width and the blank after it
+        for (QString f = text; !f.isEmpty();) {
+            QString t = f;
+            while (t.size() > total)
+                t = CutAtLastBlank(t);
+            expected.append(t);
+            f = f.mid(t.size());
+        }
+        TkolMemo memo;
+        memo.SetPrintTabsX(QString::number(width) + QLatin1Char(';'), QString());
+        memo.Println(text);
+        QCOMPARE(memo.Lines(), expected);
+        QCOMPARE(memo.Lines().join(QString()), text); // nothing lost, nothing doubled
+    }
+
     void plainOutput()
     {
         TkolMemo memo;
@@ -698,7 +749,7 @@ private slots:
         SetTag(memo, 99);
         memo->Add(QStringLiteral("vorher"));
         par->Laden();
-        QCOMPARE(memo->Lines(), (QStringList { u"eins"_s, u"zwei"_s, u""_s, u"drei"_s }));
+        QCOMPARE(memo->Lines(), (QStringList { u"eins"_s, u"  zwei  "_s, u""_s, u"drei"_s })); // exactly
     }
 };
 

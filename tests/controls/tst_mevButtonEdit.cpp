@@ -260,7 +260,7 @@ private slots:
         const PickFolderRequest &request = script.PickFolderRequests().first();
         QCOMPARE(request.title, QStringLiteral("Zielordner"));
         QCOMPARE(request.rootDir, QStringLiteral("/srv"));
-        QVERIFY(request.initialDir.isEmpty()); // on its root, not on the folder in the edit
+        QCOMPARE(request.initialDir, QStringLiteral("/srv")); // on its root, not on the folder in the edit
         QCOMPARE(d.edit->Directory(), tmp.filePath(QStringLiteral("Daten")));
 
         QTest::mouseClick(d.button(), Qt::LeftButton); // cancelled
@@ -270,6 +270,13 @@ private slots:
         QTest::mouseClick(d.button(), Qt::LeftButton);
         QCOMPARE(d.edit->Directory(), QStringLiteral("%USERPROFILE%/Bilder"));
         QCOMPARE(script.PickFolderRequests().size(), 3);
+
+        // Without a root: the home folder, never the working folder.
+        d.edit->Dialog()->SetRootDir(QString());
+        script.QueuePickFolder(std::nullopt);
+        QTest::mouseClick(d.button(), Qt::LeftButton);
+        QCOMPARE(script.PickFolderRequests().size(), 4);
+        QCOMPARE(script.PickFolderRequests().at(3).initialDir, QDir::homePath());
     }
 
     void directoryOptions_data()

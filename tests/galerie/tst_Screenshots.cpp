@@ -278,17 +278,6 @@ QStringList layoutFaults(QWidget *window)
     return faults;
 }
 
-QStringList withoutTrailingBlanks(const QStringList &lines)
-{
-    QStringList result;
-    for (QString line : lines) {
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-        result << line;
-    }
-    return result;
-}
-
 void saveScreenshot(QWidget *window, const QString &name)
 {
     QVERIFY(QDir().mkpath(screenshotDir()));
@@ -678,8 +667,8 @@ private slots:
         QCOMPARE(g->ed_Verzeichnis->Key(), m_env.Home() + QStringLiteral("/Ablage/"));
         QCOMPARE(g->ed_DateiKnopf->text(), QStringLiteral("/srv/daten/liste.ini"));
         QCOMPARE(g->db_Zeitraum->AnzeigeModus(), kol::koldbm_Quartal);
-        // The settings file keeps no trailing blanks of a value.
-        QCOMPARE(g->me_Protokoll->Lines(), withoutTrailingBlanks(protokoll));
+        // Every line comes back exactly, trailing blanks of the table rows included.
+        QCOMPARE(g->me_Protokoll->Lines(), protokoll);
         QCOMPARE(g->cb_Farbe->Color(), QColor(200, 30, 40));
         QVERIFY(g->gb_Optionen->AllEnabled());
         QVERIFY(!g->gb_Erweitert->AllEnabled());

@@ -19,6 +19,7 @@
 
 using namespace kol;
 using kol::test::TestTree;
+using namespace Qt::StringLiterals;
 
 namespace {
 QByteArray utf16(const QString &text, bool bigEndian)
@@ -101,6 +102,17 @@ private slots:
     void valuesAreTrimmedAndUnquoted_data();
     void valuesAreTrimmedAndUnquoted();
     void longValueIsReadBackCut();
+    void valuesReadBackExactly_data();
+    void valuesReadBackExactly();
+    void namesThatCannotBeReadBackAreRefused_data();
+    void namesThatCannotBeReadBackAreRefused();
+    void unusualNamesReadBack_data();
+    void unusualNamesReadBack();
+    void fileNotUtf8IsDecodedWholeAsWindows1252_data();
+    void fileNotUtf8IsDecodedWholeAsWindows1252();
+    void windows1252TextThatLooksLikeUtf8IsWrittenAsUtf8();
+    void everyLineEndEndsALineAndIsKept_data();
+    void everyLineEndEndsALineAndIsKept();
 
     void duplicatesAndLetterCase();
     void newKeyGoesToEndOfItsSectionAndNewSectionToEndOfFile();
@@ -253,16 +265,171 @@ void tst_ProfileIni::valuesAreTrimmedAndUnquoted()
 
 void tst_ProfileIni::longValueIsReadBackCut()
 {
+    // A long value as the profile functions wrote it (unquoted) reads back with 2047 characters.
     const QString file = path(QStringLiteral("long.ini"));
     QString value;
     for (int i = 0; i < 3000; ++i)
         value += QChar(u'a' + i % 26);
-    WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("Lang"), value, file);
-    QVERIFY(TestTree::readFile(file).contains(value.toUtf8())); // stored whole
+    QVERIFY(TestTree::createFile(file, "[S]\r\nLang=" + value.toUtf8() + "\r\n"));
     const QString read
         = GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("Lang"), QString(), file);
     QCOMPARE(read.size(), 2047);
     QCOMPARE(read, value.left(2047));
+}
+
+void tst_ProfileIni::valuesReadBackExactly_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("stored"); // what stands after "K="
+    const auto letters = [](int n) {
+        QString v;
+        for (int i = 0; i < n; ++i)
+            v += QChar(u'a' + i % 26);
+        return v;
+    };
+    QTest::newRow("plain text stays unquoted") << u"a b"_s << QByteArray("a b");
+    QTest::newRow("path with blank inside") << u"/home/a b/"_s << QByteArray("/home/a b/");
+    QTest::newRow("blanks at both ends") << u" b "_s << QByteArray("\" b \"");
+    QTest::newRow("path ending in a blank") << u"/daten/x "_s << QByteArray("\"/daten/x \"");
+    QTest::newRow("leading tab") << u"\tx"_s << QByteArray("\"\tx\"");
+    QTest::newRow("enclosing double quotes") << u"\"zitat\""_s << QByteArray("\"\"zitat\"\"");
+    QTest::newRow("enclosing single quotes") << u"'x'"_s << QByteArray("\"'x'\"");
+    QTest::newRow("empty quotes") << u"\"\""_s << QByteArray("\"\"\"\"");
+    QTest::newRow("a lone quote") << u"\""_s << QByteArray("\"");
+    QTest::newRow("quote at one end") << u"\"abc"_s << QByteArray("\"abc");
+    QTest::newRow("different quotes at the ends") << u"\"x'"_s << QByteArray("\"x'");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("end marker") << u"@#@"_s << QByteArray("@#@");
+    QTest::newRow("umlauts") << u"Maß €"_s << QByteArray("Ma\xC3\x9F \xE2\x82\xAC");
+    QTest::newRow("2047 characters stay unquoted") << letters(2047) << letters(2047).toUtf8();
+    QTest::newRow("2048 characters") << letters(2048) << "\"" + letters(2048).toUtf8() + "\"";
+    QTest::newRow("path of 3009 characters") << letters(3009) << "\"" + letters(3009).toUtf8() + "\"";
+    QTest::newRow("path of 4095 characters") << letters(4095) << "\"" + letters(4095).toUtf8() + "\"";
+}
+
+void tst_ProfileIni::valuesReadBackExactly()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, stored);
+    const QString file = path(QStringLiteral("genau.ini"));
+    WritePrivateProfileString(u"S"_s, u"K"_s, value, file);
+    QCOMPARE(TestTree::readFile(file), "[S]\nK=" + stored + "\n");
+    QCOMPARE(GetPrivateProfileString(u"S"_s, u"K"_s, u"fehlt"_s, file), value);
+    // Replacing a value in place follows the same rule.
+    WritePrivateProfileString(u"S"_s, u"K"_s, u"x"_s, file);
+    WritePrivateProfileString(u"S"_s, u"K"_s, value, file);
+    QCOMPARE(GetPrivateProfileString(u"S"_s, u"K"_s, u"fehlt"_s, file), value);
+}
+
+void tst_ProfileIni::namesThatCannotBeReadBackAreRefused_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("key in brackets") << u"S"_s << u"[k]"_s;
+    QTest::newRow("key beginning with [") << u"S"_s << u"[k"_s;
+    QTest::newRow("key beginning with ;") << u"S"_s << u";k"_s;
+    QTest::newRow("key beginning with blanks and ;") << u"S"_s << u"  ;k"_s;
+    QTest::newRow("section holding ]") << u"a]b"_s << u"k"_s;
+    QTest::newRow("section in brackets") << u"[S]"_s << u"k"_s;
+}
+
+void tst_ProfileIni::namesThatCannotBeReadBackAreRefused()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    const QString file = path(QStringLiteral("namen.ini"));
+    const QByteArray before("[S]\nalt=1\n");
+    QVERIFY(TestTree::createFile(file, before));
+    try {
+        WritePrivateProfileString(section, key, u"v"_s, file);
+        QFAIL("the name was accepted");
+    } catch (const EIniFileException &e) {
+        QVERIFY2(
+            e.Message().startsWith(u"In "_s + QFileInfo(file).absoluteFilePath()), qPrintable(e.Message()));
+        QVERIFY2(e.Message().contains(u"ist ungültig"_s), qPrintable(e.Message()));
+    }
+    QCOMPARE(TestTree::readFile(file), before); // nothing written, the file does not grow
+}
+
+void tst_ProfileIni::unusualNamesReadBack_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("bracket inside a key") << u"S"_s << u"k[1]"_s;
+    QTest::newRow("semicolon inside a key") << u"S"_s << u"a;b"_s;
+    QTest::newRow("section beginning with [") << u"[x"_s << u"k"_s;
+    QTest::newRow("semicolon in a section") << u";S"_s << u"k"_s;
+}
+
+void tst_ProfileIni::unusualNamesReadBack()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    const QString file = path(QStringLiteral("namen.ini"));
+    WritePrivateProfileString(section, key, u"1"_s, file);
+    WritePrivateProfileString(section, u"danach"_s, u"2"_s, file);
+    QCOMPARE(GetPrivateProfileString(section, key, QString(), file), u"1"_s);
+    QCOMPARE(GetPrivateProfileString(section, u"danach"_s, QString(), file), u"2"_s);
+    const qsizetype size = TestTree::readFile(file).size();
+    WritePrivateProfileString(section, key, u"3"_s, file); // replaced in place, the file does not grow
+    QCOMPARE(TestTree::readFile(file).size(), size);
+}
+
+void tst_ProfileIni::fileNotUtf8IsDecodedWholeAsWindows1252_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    // Bytes C0-DF followed by 80-BF would be one UTF-8 letter; in a Windows-1252 file they are two.
+    QTest::newRow("sharp s and euro") << u"A"_s << u"Maß€"_s;
+    QTest::newRow("sharp s and no-break space") << u"B"_s << u"Gruß\u00A0Max"_s;
+    QTest::newRow("capital A grave and quote") << u"C"_s << u"\u00C0\u2018x"_s;
+    QTest::newRow("lone umlaut") << u"D"_s << u"Müller"_s;
+}
+
+void tst_ProfileIni::fileNotUtf8IsDecodedWholeAsWindows1252()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    const QString file = path(QStringLiteral("ansi.ini"));
+    const QByteArray bytes("[S]\r\nA=Ma\xDF\x80\r\nB=Gru\xDF\xA0Max\r\nC=\xC0\x91x\r\nD=M\xFCller\r\n");
+    QVERIFY(TestTree::createFile(file, bytes));
+    QCOMPARE(GetPrivateProfileString(u"S"_s, key, QString(), file), expected);
+    // The next save keeps the text and the code page.
+    WritePrivateProfileString(u"S"_s, u"E"_s, u"neu"_s, file);
+    QCOMPARE(TestTree::readFile(file), bytes + "E=neu\r\n");
+    QCOMPARE(GetPrivateProfileString(u"S"_s, key, QString(), file), expected);
+}
+
+void tst_ProfileIni::windows1252TextThatLooksLikeUtf8IsWrittenAsUtf8()
+{
+    // The only byte that made the file not UTF-8 is replaced: "Maß€" in Windows-1252 is valid UTF-8.
+    const QString file = path(QStringLiteral("ansi.ini"));
+    QVERIFY(TestTree::createFile(file, "[S]\r\nA=M\xFCller\r\n"));
+    WritePrivateProfileString(u"S"_s, u"A"_s, u"Maß€"_s, file);
+    QCOMPARE(GetPrivateProfileString(u"S"_s, u"A"_s, QString(), file), u"Maß€"_s);
+    QCOMPARE(TestTree::readFile(file), QByteArray("[S]\r\nA=Ma\xC3\x9F\xE2\x82\xAC\r\n"));
+}
+
+void tst_ProfileIni::everyLineEndEndsALineAndIsKept_data()
+{
+    QTest::addColumn<QByteArray>("eol");
+    QTest::newRow("CR") << QByteArray("\r");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CRLF") << QByteArray("\r\n");
+}
+
+void tst_ProfileIni::everyLineEndEndsALineAndIsKept()
+{
+    QFETCH(QByteArray, eol);
+    const QString file = path(QStringLiteral("zeilen.ini"));
+    const QByteArray bytes = "[S]" + eol + "a=1" + eol + "b=2" + eol + "[T]" + eol + "c=3" + eol;
+    QVERIFY(TestTree::createFile(file, bytes));
+    QCOMPARE(GetPrivateProfileString(u"S"_s, u"a"_s, QString(), file), u"1"_s);
+    QCOMPARE(GetPrivateProfileString(u"S"_s, u"b"_s, QString(), file), u"2"_s);
+    QCOMPARE(GetPrivateProfileString(u"T"_s, u"c"_s, QString(), file), u"3"_s);
+    WritePrivateProfileString(u"S"_s, u"d"_s, u"4"_s, file);
+    QCOMPARE(TestTree::readFile(file),
+        "[S]" + eol + "a=1" + eol + "b=2" + eol + "d=4" + eol + "[T]" + eol + "c=3" + eol);
 }
 
 void tst_ProfileIni::duplicatesAndLetterCase()
@@ -313,9 +480,9 @@ void tst_ProfileIni::existingKeyIsReplacedInPlace()
     const QString file = path(QStringLiteral("replace.ini"));
     QVERIFY(TestTree::createFile(file, "[S]\r\nerst=1\r\nMitte = \"alt\"\r\nletzt=3\r\n"));
     WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("MITTE"), QStringLiteral(" neu "), file);
-    QCOMPARE(TestTree::readFile(file), QByteArray("[S]\r\nerst=1\r\nMitte = neu \r\nletzt=3\r\n"));
+    QCOMPARE(TestTree::readFile(file), QByteArray("[S]\r\nerst=1\r\nMitte =\" neu \"\r\nletzt=3\r\n"));
     QCOMPARE(GetPrivateProfileString(QStringLiteral("S"), QStringLiteral("mitte"), QString(), file),
-        QStringLiteral("neu"));
+        QStringLiteral(" neu "));
 }
 
 void tst_ProfileIni::deleteKeyAndEraseSection()

@@ -5,6 +5,7 @@
 #include "settings/Mev_ini.h"
 #include "settings/mev_SHFolder.h"
 #include "support/TestTree.h"
+#include "text/kox_str.h"
 
 #include <QBuffer>
 #include <QDialog>
@@ -18,6 +19,7 @@
 
 using namespace kol;
 using kol::test::TestTree;
+using namespace Qt::StringLiterals;
 
 // A window class of the program, as its settings sections name it.
 class Tam_Main : public QWidget
@@ -54,7 +56,9 @@ private slots:
     void unparsableValuesGiveDefaults_data();
     void unparsableValuesGiveDefaults();
     void binaryStream();
-    void longValueIsCut();
+    void longValueIsReadWhole();
+    void floatsArePlainNumbersOnly_data();
+    void floatsArePlainNumbersOnly();
 
     void sectionNames();
     void formAwareMembers();
@@ -262,13 +266,59 @@ void tst_Mev_ini::binaryStream()
     QCOMPARE(empty.size(), 0);
 }
 
-void tst_Mev_ini::longValueIsCut()
+void tst_Mev_ini::longValueIsReadWhole()
 {
     TmevIniFile ini(m_file);
     const QString value = QString(2000, QLatin1Char('a')) + QString(1000, QLatin1Char('b'));
     ini.WriteString(QStringLiteral("S"), QStringLiteral("lang"), value);
+    QCOMPARE(TmevIniFile(m_file).ReadString(QStringLiteral("S"), QStringLiteral("lang"), QString()), value);
+    // Written by another program with the profile functions' limit: cut as they read it.
+    QVERIFY(TestTree::createFile(m_file, "[S]\nlang=" + value.toUtf8() + "\n"));
     QCOMPARE(TmevIniFile(m_file).ReadString(QStringLiteral("S"), QStringLiteral("lang"), QString()),
         value.left(2047));
+}
+
+void tst_Mev_ini::floatsArePlainNumbersOnly_data()
+{
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<double>("expected"); // 3.5 is the default
+    QTest::addColumn<double>("amount"); // StrToAmount: dots dropped, 0 on failure
+    QTest::newRow("comma: decimal") << u","_s << QByteArray("1,5") << 1.5 << 1.5;
+    QTest::newRow("comma: exponent") << u","_s << QByteArray("-2,5E3") << -2500.0 << -2500.0;
+    QTest::newRow("comma: group separator") << u","_s << QByteArray("1.234,5") << 3.5 << 1234.5;
+    QTest::newRow("comma: nan") << u","_s << QByteArray("nan") << 3.5 << 0.0;
+    QTest::newRow("comma: inf") << u","_s << QByteArray("inf") << 3.5 << 0.0;
+    QTest::newRow("comma: -inf") << u","_s << QByteArray("-inf") << 3.5 << 0.0;
+    QTest::newRow("comma: overflow") << u","_s << QByteArray("1e999") << 3.5 << 0.0;
+    QTest::newRow("dot: decimal") << u"."_s << QByteArray("1.5") << 1.5 << 15.0;
+    QTest::newRow("dot: German decimal is no group") << u"."_s << QByteArray("1,234") << 3.5 << 0.0;
+    QTest::newRow("dot: group and decimal") << u"."_s << QByteArray("1,234.5") << 3.5 << 0.0;
+    QTest::newRow("dot: NaN") << u"."_s << QByteArray("NaN") << 3.5 << 0.0;
+    QTest::newRow("dot: infinity") << u"."_s << QByteArray("infinity") << 3.5 << 0.0;
+    QTest::newRow("dot: blank inside") << u"."_s << QByteArray("1 234") << 3.5 << 0.0;
+    QTest::newRow("dot: sign only") << u"."_s << QByteArray("-") << 3.5 << 0.0;
+    QTest::newRow("dot: exponent without digits") << u"."_s << QByteArray("2e") << 3.5 << 0.0;
+    QTest::newRow("dot: leading separator") << u"."_s << QByteArray(".5") << 0.5 << 5.0;
+}
+
+void tst_Mev_ini::floatsArePlainNumbersOnly()
+{
+    QFETCH(QString, decimal);
+    QFETCH(QByteArray, stored);
+    QFETCH(double, expected);
+    QFETCH(double, amount);
+    const FormatSettings saved = GlobalFormatSettings();
+    FormatSettings fs = saved;
+    fs.decimalSeparator = decimal.at(0);
+    fs.thousandSeparator = decimal == u","_s ? QLatin1Char('.') : QLatin1Char(',');
+    SetGlobalFormatSettings(fs);
+    QVERIFY(TestTree::createFile(m_file, "[S]\nv=" + stored + "\n"));
+    const double read = TmevIniFile(m_file).ReadFloat(QStringLiteral("S"), QStringLiteral("v"), 3.5);
+    const double readAmount = StrToAmount(QString::fromLatin1(stored));
+    SetGlobalFormatSettings(saved);
+    QCOMPARE(read, expected);
+    QCOMPARE(readAmount, amount);
 }
 
 void tst_Mev_ini::sectionNames()
@@ -360,13 +410,13 @@ void tst_Mev_ini::stringLists()
         QStringLiteral("e") };
     ini.mevWriteStrings(&form, QStringLiteral("Pfade"), five);
     QCOMPARE(TestTree::readFile(m_file),
-        QByteArray("[_Tam_Main_]\nPfade_count=5\nPfade_Line_0=a\nPfade_Line_1= b \n"
+        QByteArray("[_Tam_Main_]\nPfade_count=5\nPfade_Line_0=a\nPfade_Line_1=\" b \"\n"
                    "Pfade_Line_2=\nPfade_Line_3=d\nPfade_Line_4=e\n"));
     QStringList read { QStringLiteral("vorher") };
     ini.mevReadStrings(&form, QStringLiteral("pfade"), read);
     QCOMPARE(read,
-        (QStringList {
-            QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("d"), QStringLiteral("e") }));
+        (QStringList { QStringLiteral("a"), QStringLiteral(" b "), QString(), QStringLiteral("d"),
+            QStringLiteral("e") }));
 
     // Three over five: the former keys 3 and 4 stay, the count limits the reading.
     ini.mevWriteStrings(

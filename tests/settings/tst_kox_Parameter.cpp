@@ -34,6 +34,7 @@
 
 using namespace kol;
 using kol::test::TestTree;
+using namespace Qt::StringLiterals;
 
 // A form of the program: its class name is the section.
 class Tfrm_Test : public QWidget
@@ -441,12 +442,15 @@ private slots:
                                      << QStringList { QStringLiteral("a"), QStringLiteral("b") };
         QTest::newRow("empty line stays") << QStringList { QStringLiteral("a"), QString(),
             QStringLiteral("c") } << QStringList { QStringLiteral("a"), QString(), QStringLiteral("c") };
-        QTest::newRow("blanks around a line are dropped")
-            << QStringList { QStringLiteral("  a b  ") } << QStringList { QStringLiteral("a b") };
-        QTest::newRow("line @#@ ends the list") << QStringList { QStringLiteral("a"), QStringLiteral("@#@"),
-            QStringLiteral("c") } << QStringList { QStringLiteral("a") };
-        QTest::newRow("long line is cut to 2047")
-            << QStringList { longLine } << QStringList { longLine.left(2047) };
+        QTest::newRow("blanks around a line stay")
+            << QStringList { QStringLiteral("  a b  ") } << QStringList { QStringLiteral("  a b  ") };
+        QTest::newRow("line @#@ does not end the list")
+            << QStringList { QStringLiteral("a"), QStringLiteral("@#@"), QStringLiteral("c") }
+            << QStringList { QStringLiteral("a"), QStringLiteral("@#@"), QStringLiteral("c") };
+        QTest::newRow("long line comes back whole") << QStringList { longLine } << QStringList { longLine };
+        const QStringList mixed { u"a"_s, u" b "_s, u""_s, u"@#@"_s, u"c"_s, u"\"zitat\""_s, u"'x'"_s,
+            u"/pfad mit blank /"_s, u" @#@"_s, u"\t"_s };
+        QTest::newRow("blanks, quotes, empty lines and the end marker") << mixed << mixed;
         QTest::newRow("no lines") << QStringList() << QStringList();
     }
 
@@ -483,6 +487,39 @@ private slots:
         SetMemoLines(memo, {});
         par->Laden();
         QCOMPARE(MemoLines(memo), QStringList(5, QStringLiteral("y")));
+    }
+
+    void filesOfOlderVersionsLoadUnchanged_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("lines");
+        const QByteArray longLine(3000, 'x');
+        QTest::newRow("@#@ written as a line ends the list")
+            << QByteArray("[Tfrm_Test]\r\nme_Liste_0=a\r\nme_Liste_1=@#@\r\nme_Liste_2=c\r\n")
+            << QStringList { u"a"_s };
+        QTest::newRow("blanks and quotes are dropped")
+            << QByteArray("[Tfrm_Test]\r\nme_Liste_0=  a b  \r\nme_Liste_1=\"zitat\"\r\n")
+            << QStringList { u"a b"_s, u"zitat"_s };
+        QTest::newRow("long line is cut to 2047")
+            << QByteArray("[Tfrm_Test]\r\nme_Liste_0=" + longLine + "\r\n")
+            << QStringList { QString(2047, QLatin1Char('x')) };
+        QTest::newRow("gap ends the list")
+            << QByteArray("[Tfrm_Test]\r\nme_Liste_0=a\r\nme_Liste_2=c\r\n") << QStringList { u"a"_s };
+    }
+
+    void filesOfOlderVersionsLoadUnchanged()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, lines);
+        QVERIFY(TestTree::createFile(sharedFile(), content));
+        Tfrm_Test form;
+        auto *par = new TkolParameter(&form);
+        par->SetTagInclusive(99);
+        auto *memo = new QPlainTextEdit(&form);
+        memo->setObjectName(QStringLiteral("me_Liste"));
+        SetTag(memo, 99);
+        par->Laden();
+        QCOMPARE(MemoLines(memo), lines);
     }
 
     void firstLoadWithoutFileGivesDefaults()
@@ -803,7 +840,7 @@ private slots:
         QCOMPARE(par->LadeVarInt(QStringLiteral("Zahl"), 0), -17);
         par->SpeicherVarNZ(QStringLiteral("Text"), " neu ");
         par->SpeicherVarNZ(QStringLiteral("Zahl"), 4);
-        QCOMPARE(par->LadeVar(QStringLiteral("Text")), QStringLiteral("neu"));
+        QCOMPARE(par->LadeVar(QStringLiteral("Text")), QStringLiteral(" neu ")); // read back as written
         QCOMPARE(par->LadeVarInt(QStringLiteral("Zahl"), 0), 4);
     }
 
@@ -857,6 +894,37 @@ private slots:
         QCOMPARE(read, QStringList());
         par->LadeStrings(QString(), QStringLiteral("Pad"), &read);
         QCOMPARE(read, QStringList());
+    }
+
+    void listHelpersReadBackWhatWasSaved_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::newRow("shorter list after a longer one")
+            << QStringList { u"a"_s, u"b"_s, u"c"_s } << QStringList { u"x"_s };
+        QTest::newRow("empty list after one") << QStringList { u"a"_s, u"b"_s } << QStringList();
+        QTest::newRow("longer list after a shorter one")
+            << QStringList { u"a"_s } << QStringList { u"x"_s, u"y"_s, u"z"_s };
+        QTest::newRow("entries the reader would change") << QStringList { u"a"_s, u"b"_s, u"c"_s,
+            u"d"_s } << QStringList { u" b "_s, u"@#@"_s, u""_s, u"\"q\""_s };
+    }
+
+    void listHelpersReadBackWhatWasSaved()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        Tfrm_Test form;
+        auto *par = new TkolParameter(&form);
+        QStringList read;
+        for (const QStringList *list : { &first, &second }) {
+            par->SpeicherStrings(u"Liste"_s, list);
+            par->SpeicherStrings(u"Tfrm_Test"_s, u"Pad"_s, list);
+        }
+        par->LadeStrings(u"Liste"_s, &read);
+        QCOMPARE(read, second);
+        par->LadeStrings(u"Tfrm_Test"_s, u"Pad"_s, &read);
+        QCOMPARE(read, second);
+        QCOMPARE(keysOf(u"Tfrm_Test"_s).size(), 2 * second.size());
     }
 
     void menuItems()

@@ -116,8 +116,8 @@ private slots:
     void dirExists();
     void existenceMessages();
     void deleteFileIfPresent();
+    void pickDirectory_data();
     void pickDirectory();
-    void pickDirectoryCancelled();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -750,27 +750,57 @@ void TestKoxSysFiles::deleteFileIfPresent()
     QVERIFY(QFileInfo(m_root + u"folder"_s).isDir());
 }
 
-void TestKoxSysFiles::pickDirectory()
+void TestKoxSysFiles::pickDirectory_data()
 {
-    test::DialogScript script;
-    script.QueueOpenFile(QStringLiteral("/data/fotos/Verzeichnis wählen"));
-    QString folder = QStringLiteral("/home/user/");
-    QVERIFY(PickDirectory(folder));
-    QCOMPARE(folder, QStringLiteral("/data/fotos/"));
-    QCOMPARE(script.OpenFileRequests().size(), 1);
-    const OpenFileRequest &request = script.OpenFileRequests().at(0);
-    QCOMPARE(request.filter, QStringLiteral("*.*|*.*"));
-    QCOMPARE(request.fileName, QStringLiteral("/home/user/Verzeichnis wählen"));
-    QCOMPARE(request.initialDir, QStringLiteral("/home/user/"));
+    // "T" stands for a temporary folder holding T/usb/Sicherung; "~" for the home folder.
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<QString>("initialDir");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("remembered folder exists") << u"T/usb/Sicherung/"_s << std::optional<QString>(u"T/usb"_s)
+                                              << u"T/usb/Sicherung"_s << true << u"T/usb/"_s;
+    QTest::newRow("remembered folder gone: its nearest existing parent")
+        << u"T/usb/stick/Sicherung/"_s << std::optional<QString>(u"T/usb/Sicherung/"_s) << u"T/usb"_s << true
+        << u"T/usb/Sicherung/"_s;
+    QTest::newRow("nothing remembered: home")
+        << QString() << std::optional<QString>(u"T/usb"_s) << u"~"_s << true << u"T/usb/"_s;
+    QTest::newRow("relative text: home, never the working folder")
+        << u"tmp/stick/Sicherung/"_s << std::optional<QString>(u"T/usb"_s) << u"~"_s << true << u"T/usb/"_s;
+    QTest::newRow("relative answer is refused")
+        << u"T/usb/"_s << std::optional<QString>(u"tmp/stick"_s) << u"T/usb"_s << false << u"T/usb/"_s;
+    QTest::newRow("answer that does not exist is refused")
+        << u"T/usb/"_s << std::optional<QString>(u"T/fehlt"_s) << u"T/usb"_s << false << u"T/usb/"_s;
+    QTest::newRow("cancelled") << u"T/usb/"_s << std::optional<QString>() << u"T/usb"_s << false
+                               << u"T/usb/"_s;
 }
 
-void TestKoxSysFiles::pickDirectoryCancelled()
+void TestKoxSysFiles::pickDirectory()
 {
+    QFETCH(QString, remembered);
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(QString, initialDir);
+    QFETCH(bool, confirmed);
+    QFETCH(QString, result);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    QVERIFY(QDir().mkpath(tmp.filePath(u"usb/Sicherung"_s)));
+    const auto expand = [&](QString text) -> QString {
+        if (text == u"~"_s)
+            return QDir::homePath();
+        if (text.startsWith(u"T/"_s))
+            text.replace(0, 1, tmp.path());
+        return text;
+    };
     test::DialogScript script;
-    QString folder = QStringLiteral("/home/user");
-    QVERIFY(!PickDirectory(folder));
-    QCOMPARE(folder, QStringLiteral("/home/user"));
-    QCOMPARE(script.OpenFileRequests().at(0).fileName, QStringLiteral("/home/userVerzeichnis wählen"));
+    script.QueuePickFolder(answer ? std::optional<QString>(expand(*answer)) : std::nullopt);
+    QString folder = expand(remembered);
+    QCOMPARE(PickDirectory(folder), confirmed);
+    QCOMPARE(folder, confirmed ? expand(result) : expand(remembered));
+    QCOMPARE(script.OpenFileRequests().size(), 0); // never a file dialog with a text in its name field
+    QCOMPARE(script.PickFolderRequests().size(), 1);
+    QCOMPARE(script.PickFolderRequests().at(0).initialDir, expand(initialDir));
+    QCOMPARE(script.PickFolderRequests().at(0).title, u"Verzeichnis wählen"_s);
 }
 
 QTEST_MAIN(TestKoxSysFiles)
