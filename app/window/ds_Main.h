@@ -9,7 +9,9 @@
 #include <QStringList>
 
 class QAction;
+class QCheckBox;
 class QGroupBox;
+class QSpinBox;
 class QSplitter;
 class QToolButton;
 struct BackupJob;
@@ -112,6 +114,8 @@ public:
     QAction *ax_AlleLaufwerke;
     QAction *ax_Standardwerte;
     kol::TkolTacho *tacho;
+    QCheckBox *cb_Versionen; // "Ersetzte Dateien aufbewahren"
+    QSpinBox *se_VersionenTage; // how many days kept copies stay
 
     bool Geaendert() const { return FGeaendert; }
 
