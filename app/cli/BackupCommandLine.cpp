@@ -459,7 +459,7 @@ ExitCode restoreFile(const Options &options)
     }
     QString target = options.restoreTo.isEmpty() ? source : sourcePathOf(options.restoreTo);
     if (!options.restoreTo.isEmpty() && QFileInfo(target).isDir())
-        target = kol::IncludeBackslash(target) + kol::FileNameOnly(source);
+        target = kol::IncludeBackslash(target) + QFileInfo(source).fileName();
     const QFileInfo existing(target);
     if (existing.isDir())
         return fail(terminalText(QStringLiteral("%1 ist ein Verzeichnis.").arg(target)) + QLatin1Char('\n'));

@@ -181,7 +181,12 @@ private slots:
         kol::InitializeLibrary();
     }
 
-    void init() { f.Setup(m_dir.path()); }
+    void init()
+    {
+        f.Setup(m_dir.path());
+        for (const QString &folder : { u"/zurueck"_s, u"/ordner"_s, u"/anderswo"_s })
+            QDir(f.base + folder).removeRecursively();
+    }
 
     void cleanup()
     {
@@ -467,7 +472,11 @@ private slots:
         // A folder as the destination: the file's name in it, refused alike.
         r = f.Run(withSettings({ u"--wiederherstellen"_s, source, u"--nach"_s, folder }));
         QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err,
+            u"Die Datei "_s + folder
+                + u"/brief.txt gibt es schon. Mit --ueberschreiben wird sie ersetzt.\n"_s);
         QCOMPARE(ReadFile(folder + u"/brief.txt"_s), QByteArray("andere"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({ u"brief.txt"_s }));
 
         r = f.Run(withSettings({ u"--wiederherstellen"_s, source, u"--ueberschreiben"_s }));
         QCOMPARE(r.exitCode, 0);
