@@ -149,9 +149,13 @@ int main(int argc, char **argv)
     }
     const double mOff = median(off);
     const double mOn = median(on);
+    const double minOff = *std::min_element(off.begin(), off.end());
+    const double minOn = *std::min_element(on.begin(), on.end());
     std::printf(
         "\nmedian of %d (%lld files, 1 %% changed, flush %s): versions off %.3f s, on %.3f s, ratio %.3fx\n",
         reps, files, flush ? "included" : "not included", mOff, mOn, mOn / mOff);
+    std::printf(
+        "fastest of %d: versions off %.3f s, on %.3f s, ratio %.3fx\n", reps, minOff, minOn, minOn / minOff);
     if (!keep)
         QDir(scratch).removeRecursively();
     return 0;

@@ -365,6 +365,8 @@ void Tam_Main::BuildPage1()
     // older settings files keep their order.
     auto *versionen = new QWidget(wz_1);
     versionen->setObjectName(QStringLiteral("pn_Versionen"));
+    // Like the lists, the row never keeps the window from being made narrow.
+    versionen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *versionenRow = new QHBoxLayout(versionen);
     versionenRow->setContentsMargins(6, 2, 6, 2);
     cb_Versionen = new QCheckBox(QStringLiteral("Ersetzte Dateien aufbewahren"), versionen);
