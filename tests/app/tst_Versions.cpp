@@ -6,6 +6,8 @@
 #include "CommandLineFixture.h"
 #include "MainWindowFixture.h"
 
+#include "engine/BackupRun.h"
+
 #include "controls/kox_DirectoryKeyComboBox.h"
 #include "controls/mevWizard.h"
 #include "kol/kol.h"
@@ -29,7 +31,7 @@ using namespace Qt::StringLiterals;
 using kol::test::CommandLineFixture;
 using kol::test::ModificationTime;
 using kol::test::ReadFile;
-using kol::test::RunResult;
+using ProcessResult = kol::test::RunResult;
 using kol::test::WriteFile;
 
 namespace {
@@ -167,7 +169,7 @@ private:
         for (int i = 0; i < states.size(); ++i) {
             WriteFile(source, states.at(i).first, states.at(i).second);
             QVERIFY(::chmod(QFile::encodeName(source).constData(), 0640) == 0);
-            const RunResult r = f.Run(f.Job());
+            const ProcessResult r = f.Run(f.Job());
             QCOMPARE(r.exitCode, 0);
             QCOMPARE(r.out.first(), i == 0 ? f.Target(source) : f.Target(source) + kKept);
         }
@@ -218,10 +220,49 @@ private slots:
         QVERIFY(runs.at(0) < runs.at(1));
 
         // A fourth run with nothing changed keeps nothing more.
-        const RunResult r = f.Run(f.Job());
+        const ProcessResult r = f.Run(f.Job());
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out.first(), QString(80, u'-'));
         QCOMPARE(runFolders().size(), 2);
+    }
+
+    // A file listed twice whose source changes between its two copies: the version keeps the state the
+    // backup had before the run, not the run's own first copy.
+    void fileReplacedTwiceInOneRunKeepsItsFirstOldState()
+    {
+        const QString source = f.src + u"/zweimal.txt"_s;
+        WriteFile(source, "erste Kopie", at(2022, 1, 1, 0, 0));
+        WriteFile(f.Target(source), "vor dem Lauf", at(2021, 1, 1, 0, 0));
+        struct ChangingSource : BackupListener
+        {
+            QString source;
+            QStringList lines;
+            bool kept = false;
+            void VersionKept(const QString &, const QString &) override { kept = true; }
+            void FileCopied(const QString &target, bool replaced) override
+            {
+                lines << target + (kept ? u" kept"_s : QString()) + (replaced ? u" replaced"_s : QString());
+                kept = false;
+                if (lines.size() == 1)
+                    WriteFile(source, "zweite Kopie", at(2023, 1, 1, 0, 0));
+            }
+        } listener;
+        listener.source = source;
+        BackupJob job;
+        job.zielDir = f.dst + QLatin1Char('/');
+        job.einzel = { source, source };
+        job.versionen = true;
+        TBackupRun run(job);
+        run.flushFileSystem = nullptr;
+        const RunResult r = run.Run(listener);
+        QCOMPARE(r.copied, 2);
+        QCOMPARE(r.versionsKept, 1);
+        QCOMPARE(listener.lines,
+            QStringList({ f.Target(source) + u" kept replaced"_s, f.Target(source) + u" replaced"_s }));
+        QCOMPARE(runFolders().size(), 1);
+        QCOMPARE(ReadFile(kept(runFolders().first(), source)), QByteArray("vor dem Lauf"));
+        QCOMPARE(ModificationTime(kept(runFolders().first(), source)), at(2021, 1, 1, 0, 0));
+        QCOMPARE(ReadFile(f.Target(source)), QByteArray("zweite Kopie"));
     }
 
     void offByDefaultReplacesAsBefore()
@@ -237,7 +278,7 @@ private slots:
         }
         // An old expired-looking folder is never touched while the setting is off.
         QDir().mkpath(versions() + u"/2000-01-01 00-00-00"_s);
-        const RunResult r = f.Run(f.Job());
+        const ProcessResult r = f.Run(f.Job());
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out,
             QStringList(
@@ -255,7 +296,7 @@ private slots:
         WriteFile(f.Target(replaced), "alt", at(2021, 1, 1, 0, 0));
         WriteFile(fresh, "n");
         writeJob({ replaced, fresh }, {}, true);
-        const RunResult r = f.Run({ u"--vorschau"_s, u"--einstellungen"_s, f.ini });
+        const ProcessResult r = f.Run({ u"--vorschau"_s, u"--einstellungen"_s, f.ini });
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out.mid(0, 2),
             QStringList({ f.Target(replaced) + u" (alte Fassung würde aufbewahrt)"_s, f.Target(fresh) }));
@@ -283,7 +324,7 @@ private slots:
         const QString source = f.src + u"/a.txt"_s;
         WriteFile(source, "a");
         writeJob({ source }, {}, true, 10);
-        const RunResult r = f.Run(f.Job());
+        const ProcessResult r = f.Run(f.Job());
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out,
             QStringList({ f.Target(source), QString(80, u'-'), u"1 Datei wurde gesichert."_s,
@@ -312,7 +353,7 @@ private slots:
         WriteFile(versions() + u"/2000-01-01 00-00-00/alt.txt"_s, "abgelaufen");
         writeJob({ small, large }, {}, true);
         // The disk is "full" after 1 MiB.
-        const RunResult r = f.Run(f.Job(), [] {
+        const ProcessResult r = f.Run(f.Job(), [] {
             const struct rlimit limit = { rlim_t(kMiB), rlim_t(kMiB) };
             ::signal(SIGXFSZ, SIG_IGN);
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
@@ -348,7 +389,7 @@ private slots:
         QVERIFY(p.waitForStarted());
         QVERIFY2(waitForCopyInProgress(p, f.Target(large), kMiB), "the copy ended before the cancel");
         ::kill(pid_t(p.processId()), SIGINT);
-        const RunResult r = CommandLineFixture::Finish(p);
+        const ProcessResult r = CommandLineFixture::Finish(p);
         QCOMPARE(r.exitCode, 3);
         QVERIFY(r.out.contains(u"Die Sicherung wurde abgebrochen."_s));
         const QStringList runs = runFolders();
@@ -386,7 +427,7 @@ private slots:
         if (keptAway)
             QCOMPARE(ModificationTime(version), old);
 
-        const RunResult r = f.Run(f.Job());
+        const ProcessResult r = f.Run(f.Job());
         QCOMPARE(r.exitCode, 0);
         QVERIFY(sameContents(source, target));
         QCOMPARE(ReadFile(version), QByteArray("alte Sicherung"));
@@ -400,7 +441,7 @@ private slots:
         const QString source = f.src + u"/brief.txt"_s;
         threeRuns(source);
         const QStringList runs = runFolders();
-        const RunResult r = f.Run(withSettings({ u"--versionen"_s, source }));
+        const ProcessResult r = f.Run(withSettings({ u"--versionen"_s, source }));
         QCOMPARE(r.exitCode, 0);
         const auto runTime = [](const QString &run) {
             return QDateTime::fromString(run, kStampFormat).toString(u"dd.MM.yyyy hh:mm:ss"_s);
@@ -413,7 +454,7 @@ private slots:
                 runTime(runs.at(0)) + u"  geändert 01.03.2021 10:00:00  4 Bytes  "_s
                     + kept(runs.at(0), source) }));
 
-        const RunResult none = f.Run(withSettings({ u"--versionen"_s, f.src + u"/fehlt.txt"_s }));
+        const ProcessResult none = f.Run(withSettings({ u"--versionen"_s, f.src + u"/fehlt.txt"_s }));
         QCOMPARE(none.exitCode, 2);
         QVERIFY(none.err.contains(u"keine Sicherung"_s));
     }
@@ -446,7 +487,7 @@ private slots:
                 = standOf == 2 ? at(1990, 1, 1, 0, 0) : QDateTime::fromString(runs.at(standOf), kStampFormat);
             args << u"--stand"_s << stand.addSecs(secondsAfter).toString(u"dd.MM.yyyy hh:mm:ss"_s);
         }
-        const RunResult r = f.Run(withSettings(args));
+        const ProcessResult r = f.Run(withSettings(args));
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(ReadFile(to), contents);
@@ -464,7 +505,7 @@ private slots:
         const QString folder = f.base + u"/ordner"_s;
         WriteFile(folder + u"/brief.txt"_s, "andere");
 
-        RunResult r = f.Run(withSettings({ u"--wiederherstellen"_s, source }));
+        ProcessResult r = f.Run(withSettings({ u"--wiederherstellen"_s, source }));
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(
             r.err, u"Die Datei "_s + source + u" gibt es schon. Mit --ueberschreiben wird sie ersetzt.\n"_s);
@@ -504,7 +545,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, error);
         writeJob({}, {}, true);
-        const RunResult r = f.Run(withSettings(args));
+        const ProcessResult r = f.Run(withSettings(args));
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.startsWith(error.contains(u"%1"_s) ? error.arg(f.dst) : error), qPrintable(r.err));
     }
