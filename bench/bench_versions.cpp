@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <vector>
@@ -42,6 +43,16 @@ bool writeFile(const QString &path, qint64 size, char fill, qint64 seconds)
     const QByteArray native = QFile::encodeName(path);
     const struct timeval times[2] = { { time_t(seconds), 0 }, { time_t(seconds), 0 } };
     return ::utimes(native.constData(), times) == 0;
+}
+
+// User and system time of this process so far: on a shared machine far steadier than the wall clock,
+// which also counts the time other processes hold the cores.
+double cpuSeconds()
+{
+    struct rusage u;
+    ::getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+        + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 double median(std::vector<double> v)
@@ -110,6 +121,7 @@ int main(int argc, char **argv)
         for (qint64 i = 0; i < files; i += step)
             writeFile(tree + QLatin1Char('/') + relativePathOf(i), sizeOf(i), char('b' + stamp % 20), stamp);
     };
+    std::vector<double> cpuOff, cpuOn;
     const auto timed = [&](bool versionen, int *copied, int *kept) {
         BackupJob j = job;
         j.versionen = versionen;
@@ -118,9 +130,11 @@ int main(int argc, char **argv)
             run.flushFileSystem = nullptr;
         Counting l;
         QElapsedTimer t;
+        const double cpu = cpuSeconds();
         t.start();
         const RunResult r = run.Run(l);
         const double s = t.nsecsElapsed() / 1e9;
+        (versionen ? cpuOn : cpuOff).push_back(cpuSeconds() - cpu);
         *copied = r.copied;
         *kept = l.kept;
         return s;
@@ -156,6 +170,8 @@ int main(int argc, char **argv)
         reps, files, flush ? "included" : "not included", mOff, mOn, mOn / mOff);
     std::printf(
         "fastest of %d: versions off %.3f s, on %.3f s, ratio %.3fx\n", reps, minOff, minOn, minOn / minOff);
+    std::printf("cpu time (user + system), median of %d: versions off %.3f s, on %.3f s, ratio %.3fx\n", reps,
+        median(cpuOff), median(cpuOn), median(cpuOn) / median(cpuOff));
     if (!keep)
         QDir(scratch).removeRecursively();
     return 0;
