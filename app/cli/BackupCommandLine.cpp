@@ -2,13 +2,16 @@
 
 #include "engine/BackupJob.h"
 #include "engine/BackupRun.h"
+#include "engine/BackupVersions.h"
 #include "platform/DateTime.h"
+#include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
 #include "settings/Mev_ini.h"
 #include "sys/kox_sys.h"
 #include "text/kox_str.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -84,10 +87,16 @@ struct Options
     bool help = false;
     QString settingsFile;
     QString protocolFile;
+    QString versionsOf; // --versionen: the source file whose states are listed
+    QString restore; // --wiederherstellen: the source file to restore
+    QString stand; // --stand: the time whose state is restored (empty: the backup copy)
+    QString restoreTo; // --nach: where to (empty: the source file itself)
+    bool overwrite = false; // --ueberschreiben
 };
 
 const QString kSettingsOption = QStringLiteral("einstellungen");
 const QString kProtocolOption = QStringLiteral("protokoll");
+const QString kStandFormat = QStringLiteral("dd.MM.yyyy hh:mm:ss");
 
 // The options with Qt's parser; every message stays German. Arguments beginning with "/" are the
 // window's switches (/Systemdatum=...) and are let through.
@@ -101,13 +110,21 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString &error
         QStringList { QStringLiteral("h"), QStringLiteral("hilfe"), QStringLiteral("help") });
     const QCommandLineOption settings(kSettingsOption, QString(), QStringLiteral("DATEI"));
     const QCommandLineOption protocol(kProtocolOption, QString(), QStringLiteral("DATEI"));
-    parser.addOptions({ run, preview, help, settings, protocol });
+    const QCommandLineOption versions(QStringLiteral("versionen"), QString(), QStringLiteral("DATEI"));
+    const QCommandLineOption restore(QStringLiteral("wiederherstellen"), QString(), QStringLiteral("DATEI"));
+    const QCommandLineOption stand(QStringLiteral("stand"), QString(), QStringLiteral("ZEIT"));
+    const QCommandLineOption restoreTo(QStringLiteral("nach"), QString(), QStringLiteral("ZIEL"));
+    const QCommandLineOption overwrite(QStringLiteral("ueberschreiben"));
+    parser.addOptions(
+        { run, preview, help, settings, protocol, versions, restore, stand, restoreTo, overwrite });
     if (!parser.parse(QStringList { QStringLiteral("Pelomar") } + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
             const QString name = unknown.first();
             error = QStringLiteral("Unbekannte Option: ")
                 + (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        } else if (arguments.last() == QLatin1String("--stand")) {
+            error = QStringLiteral("Die Option --stand braucht eine Zeit (TT.MM.JJJJ hh:nn:ss).");
         } else {
             error = QStringLiteral("Die Option %1 braucht einen Dateinamen.").arg(arguments.last());
         }
@@ -119,7 +136,7 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString &error
             return std::nullopt;
         }
     }
-    for (const QCommandLineOption *valued : { &settings, &protocol }) {
+    for (const QCommandLineOption *valued : { &settings, &protocol, &versions, &restore, &restoreTo }) {
         if (parser.isSet(*valued) && parser.value(*valued).isEmpty()) {
             error = QStringLiteral("Die Option --%1 braucht einen Dateinamen.").arg(valued->names().first());
             return std::nullopt;
@@ -131,6 +148,28 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString &error
     o.help = parser.isSet(help);
     o.settingsFile = parser.value(settings);
     o.protocolFile = parser.value(protocol);
+    o.versionsOf = parser.value(versions);
+    o.restore = parser.value(restore);
+    o.stand = parser.value(stand);
+    o.restoreTo = parser.value(restoreTo);
+    o.overwrite = parser.isSet(overwrite);
+    if (!o.help) {
+        const int modes = int(o.run || o.preview) + int(parser.isSet(versions)) + int(parser.isSet(restore));
+        if (modes > 1) {
+            error = QStringLiteral("Bitte nur eines von --sichern, --vorschau, --versionen und "
+                                   "--wiederherstellen angeben.");
+            return std::nullopt;
+        }
+        for (const QCommandLineOption *only : { &stand, &restoreTo, &overwrite }) {
+            if (parser.isSet(*only) && !parser.isSet(restore)) {
+                error = QStringLiteral("Die Option --%1 gilt nur mit --wiederherstellen.")
+                            .arg(only->names().first());
+                return std::nullopt;
+            }
+        }
+        if (modes == 1)
+            return o;
+    }
     if (!o.help && !o.run && !o.preview) {
         error = QStringLiteral("Bitte --sichern oder --vorschau angeben.");
         return std::nullopt;
@@ -226,8 +265,9 @@ private:
 class TerminalListener : public BackupListener
 {
 public:
-    explicit TerminalListener(LogWriter &log)
+    TerminalListener(LogWriter &log, bool preview)
         : m_log(log)
+        , m_preview(preview)
     { }
 
     bool CancelRequested() override { return g_cancelRequested != 0; }
@@ -238,7 +278,12 @@ public:
     }
     void FolderListed(qsizetype count) override { m_progress.Restart(count); }
     void FileStep() override { m_progress.Step(); }
-    void FileCopied(const QString &target, bool) override { line(target); }
+    void VersionKept(const QString &, const QString &) override { m_versionKept = true; }
+    void FileCopied(const QString &target, bool) override
+    {
+        line(m_versionKept ? target + TBackupRun::VersionKeptSuffix(m_preview) : target);
+        m_versionKept = false;
+    }
     void FolderNotCreated(const QString &folder) override
     {
         m_progress.Clear();
@@ -263,6 +308,8 @@ private:
 
     LogWriter &m_log;
     TerminalProgress m_progress;
+    bool m_preview;
+    bool m_versionKept = false; // the next copied file kept its old copy
 };
 
 ExitCode fail(const QString &message)
@@ -288,17 +335,25 @@ bool checkBackupFolder(const QString &zielDir, bool preview)
     return true;
 }
 
-ExitCode runJob(const Options &options)
+// The job of the saved settings, or of --einstellungen; nothing (after the message) when there is none.
+std::optional<BackupJob> loadJob(const Options &options)
 {
     const QString settingsFile
         = options.settingsFile.isEmpty() ? kol::SharedIniFileName() : options.settingsFile;
-    if (!QFileInfo(settingsFile).isFile())
-        return fail(QStringLiteral("Die Einstellungsdatei %1 wurde nicht gefunden.\n").arg(settingsFile));
-    BackupJob job;
-    {
-        const kol::TmevIniFile ini(settingsFile);
-        job = BackupJob::Load(ini);
+    if (!QFileInfo(settingsFile).isFile()) {
+        fail(QStringLiteral("Die Einstellungsdatei %1 wurde nicht gefunden.\n").arg(settingsFile));
+        return std::nullopt;
     }
+    const kol::TmevIniFile ini(settingsFile);
+    return BackupJob::Load(ini);
+}
+
+ExitCode runJob(const Options &options)
+{
+    std::optional<BackupJob> loaded = loadJob(options);
+    if (!loaded)
+        return ExitCode::Failed;
+    BackupJob job = std::move(*loaded);
     if (!checkBackupFolder(job.zielDir, options.preview))
         return ExitCode::Failed;
     LogWriter log;
@@ -309,7 +364,7 @@ ExitCode runJob(const Options &options)
     log.Stamp(QStringLiteral("Beginn"));
     g_cancelRequested = 0;
     installCancelHandlers();
-    TerminalListener listener(log);
+    TerminalListener listener(log, options.preview);
     TBackupRun run(std::move(job));
     run.preview = options.preview;
     const RunResult result = run.Run(listener);
@@ -327,6 +382,108 @@ ExitCode runJob(const Options &options)
     return result.Exit();
 }
 
+// A source file as the run names it: an absolute path.
+QString sourcePathOf(const QString &argument)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(argument));
+}
+
+// The states of a source file in the backup folder of the job, newest first.
+QList<BackupVersions::State> statesOf(const BackupJob &job, const QString &source)
+{
+    const QString target = TBackupRun(job).TargetPathOf(source);
+    return BackupVersions::StatesOf(job.zielDir, target.mid(job.zielDir.size()));
+}
+
+QString timeText(const QDateTime &time)
+{
+    return time.toLocalTime().toString(kStandFormat);
+}
+
+// One line of the list: the run that replaced the state ("aktuell" for the backup copy), the file's
+// modification time, its size and its path.
+QString stateLine(const BackupVersions::State &s)
+{
+    return QStringLiteral("%1  geändert %2  %3 Bytes  %4")
+        .arg(s.current ? QStringLiteral("aktuell").leftJustified(19) : timeText(s.runTime),
+            timeText(s.fileTime), kol::Format(QStringLiteral("%.0n"), { double(s.size) }), printable(s.path));
+}
+
+ExitCode listVersions(const Options &options)
+{
+    const std::optional<BackupJob> job = loadJob(options);
+    if (!job || !checkBackupFolder(job->zielDir, true))
+        return ExitCode::Failed;
+    const QString source = sourcePathOf(options.versionsOf);
+    const QList<BackupVersions::State> states = statesOf(*job, source);
+    if (states.isEmpty()) {
+        return fail(
+            terminalText(QStringLiteral("Von %1 gibt es in %2 keine Sicherung.").arg(source, job->zielDir))
+            + QLatin1Char('\n'));
+    }
+    writeTo(stdout, QStringLiteral("Gesicherte Stände von %1, der neueste zuerst:\n").arg(printable(source)));
+    for (const BackupVersions::State &s : states)
+        writeTo(stdout, stateLine(s) + QLatin1Char('\n'));
+    return ExitCode::Ok;
+}
+
+ExitCode restoreFile(const Options &options)
+{
+    const std::optional<BackupJob> job = loadJob(options);
+    if (!job || !checkBackupFolder(job->zielDir, true))
+        return ExitCode::Failed;
+    const QString source = sourcePathOf(options.restore);
+    const QList<BackupVersions::State> states = statesOf(*job, source);
+    std::optional<BackupVersions::State> state;
+    if (options.stand.isEmpty()) {
+        if (!states.isEmpty() && states.first().current)
+            state = states.first();
+        if (!state) {
+            return fail(
+                terminalText(
+                    QStringLiteral("Von %1 gibt es in %2 keine Sicherungskopie.").arg(source, job->zielDir))
+                + QLatin1Char('\n'));
+        }
+    } else {
+        const QDateTime at = QDateTime::fromString(options.stand.trimmed(), kStandFormat);
+        if (!at.isValid()) {
+            return fail(QStringLiteral("Die Zeit \"%1\" ist nicht in der Form TT.MM.JJJJ hh:nn:ss.\n")
+                            .arg(options.stand));
+        }
+        state = BackupVersions::StateAt(states, at);
+        if (!state) {
+            return fail(terminalText(QStringLiteral("Von %1 gibt es in %2 keinen Stand vom %3.")
+                                         .arg(source, job->zielDir, timeText(at)))
+                + QLatin1Char('\n'));
+        }
+    }
+    QString target = options.restoreTo.isEmpty() ? source : sourcePathOf(options.restoreTo);
+    if (!options.restoreTo.isEmpty() && QFileInfo(target).isDir())
+        target = kol::IncludeBackslash(target) + QFileInfo(source).fileName();
+    const QFileInfo existing(target);
+    if (existing.isDir())
+        return fail(terminalText(QStringLiteral("%1 ist ein Verzeichnis.").arg(target)) + QLatin1Char('\n'));
+    if ((existing.exists() || existing.isSymLink()) && !options.overwrite) {
+        return fail(terminalText(QStringLiteral("Die Datei %1 gibt es schon. Mit --ueberschreiben wird sie "
+                                                "ersetzt.")
+                                     .arg(target))
+            + QLatin1Char('\n'));
+    }
+    if (!kol::CreateDirectoryPath(kol::FilePathOf(target), false)) {
+        return fail(terminalText(QStringLiteral("Das Verzeichnis\r") + kol::FilePathOf(target)
+                        + QStringLiteral("\rkonnte nicht erstellt werden."))
+            + QLatin1Char('\n'));
+    }
+    try {
+        kol::CopyFileKeepDate(state->path, target);
+    } catch (const kol::Exception &e) {
+        return fail(terminalText(e.Message()) + QLatin1Char('\n'));
+    }
+    writeTo(stdout,
+        QStringLiteral("%1 wurde wiederhergestellt aus %2\n").arg(printable(target), printable(state->path)));
+    return ExitCode::Ok;
+}
+
 } // namespace
 
 bool IsCommandLineInvocation(const QStringList &arguments)
@@ -342,6 +499,9 @@ QString CommandLineUsage()
 {
     return QStringLiteral(
         "Aufruf: Pelomar [--sichern] [--vorschau] [--einstellungen DATEI] [--protokoll DATEI]\n"
+        "        Pelomar --versionen DATEI [--einstellungen DATEI]\n"
+        "        Pelomar --wiederherstellen DATEI [--stand \"TT.MM.JJJJ hh:nn:ss\"] [--nach ZIEL]\n"
+        "                [--ueberschreiben] [--einstellungen DATEI]\n"
         "\n"
         "Ohne Optionen öffnet Pelomar sein Fenster. Mit --sichern sichert es ohne Fenster die\n"
         "Dateien und Verzeichnisse, die im Fenster eingetragen und gespeichert wurden.\n"
@@ -352,6 +512,14 @@ QString CommandLineUsage()
         "                          kopiert oder angelegt\n"
         "  --einstellungen DATEI   eine andere Einstellungsdatei lesen\n"
         "  --protokoll DATEI       die Meldungen mit Beginn und Ende an DATEI anhängen\n"
+        "  --versionen DATEI       die Sicherungskopie von DATEI und ihre aufbewahrten alten\n"
+        "                          Fassungen auflisten (Zeit der Sicherung, die sie ersetzt hat,\n"
+        "                          Größe, Pfad), die neueste zuerst\n"
+        "  --wiederherstellen DATEI  die Sicherungskopie von DATEI mit ihrer Zeit zurückkopieren\n"
+        "  --stand ZEIT            statt der Sicherungskopie den Stand, der zu dieser Zeit in der\n"
+        "                          Sicherung galt (\"TT.MM.JJJJ hh:nn:ss\", wie --versionen sie zeigt)\n"
+        "  --nach ZIEL             nach ZIEL (Datei oder Verzeichnis) statt nach DATEI\n"
+        "  --ueberschreiben        eine vorhandene Datei ersetzen (sonst wird nichts überschrieben)\n"
         "  -h, --hilfe, --help     diesen Text anzeigen\n"
         "\n"
         "Eine Sicherung endet mit der Zahl der gesicherten Dateien; nach einem Abbruch folgt\n"
@@ -360,9 +528,16 @@ QString CommandLineUsage()
         "Sicherungsverzeichnis selbst wird nie mitgesichert, und die Kopien behalten die Rechte ihrer\n"
         "Quellen. Vor dem Ende werden alle Kopien auf den Datenträger geschrieben.\n"
         "\n"
+        "Ist im Fenster \"Ersetzte Dateien aufbewahren\" eingeschaltet, wird eine Kopie, die ersetzt\n"
+        "wird, vorher in den Ordner Pelomar-Versionen im Sicherungsverzeichnis verschoben (ein Ordner\n"
+        "je Sicherung, benannt nach ihrem Beginn); ihre Zeile endet dann mit \"(alte Fassung\n"
+        "aufbewahrt)\". Ordner, die älter als die eingestellten Tage sind, werden am Ende einer\n"
+        "vollständigen Sicherung gelöscht.\n"
+        "\n"
         "Rückgabewerte: 0 alles geprüft, 1 einige Quellen waren nicht lesbar (nach der\n"
         "Zusammenfassung aufgelistet), 2 die Sicherung konnte nicht beginnen oder endete mit einem\n"
-        "Fehler, 3 abgebrochen (SIGINT oder SIGTERM).\n")
+        "Fehler, 3 abgebrochen (SIGINT oder SIGTERM). --versionen und --wiederherstellen geben 0\n"
+        "zurück, wenn es gelang, sonst 2 (auch, wenn das Ziel schon da ist und --ueberschreiben fehlt).\n")
         .arg(kol::SharedIniFileName());
 }
 
@@ -380,5 +555,9 @@ int RunBackupCommandLine(const QStringList &arguments)
         writeTo(stdout, CommandLineUsage());
         return int(ExitCode::Ok);
     }
+    if (!options->versionsOf.isEmpty())
+        return int(listVersions(*options));
+    if (!options->restore.isEmpty())
+        return int(restoreFile(*options));
     return int(runJob(*options));
 }

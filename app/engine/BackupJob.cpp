@@ -11,6 +11,8 @@ const QString kEinzel = QStringLiteral("me_Einzel");
 const QString kDirs = QStringLiteral("me_Dir");
 const QString kExt = QStringLiteral("me_Ext");
 const QString kBlacklist = QStringLiteral("me_Blacklist");
+const QString kVersionen = QStringLiteral("cb_Versionen");
+const QString kVersionenTage = QStringLiteral("se_VersionenTage");
 
 } // namespace
 
@@ -28,6 +30,9 @@ BackupJob BackupJob::Load(const kol::TmevIniFile &ini)
     job.dirs = kol::LoadNumberedLines(ini, section, kDirs);
     job.ext = kol::LoadNumberedLines(ini, section, kExt);
     job.blacklist = kol::LoadNumberedLines(ini, section, kBlacklist);
+    job.versionen = ini.ReadBool(section, kVersionen, false);
+    job.versionenTage = qBound(kVersionenTageMin,
+        ini.ReadInteger(section, kVersionenTage, kVersionenTageDefault), kVersionenTageMax);
     return job;
 }
 
@@ -40,5 +45,8 @@ void BackupJob::Save(kol::TmevIniFile &ini) const
     kol::SaveNumberedLines(ini, section, kDirs, dirs);
     kol::SaveNumberedLines(ini, section, kEinzel, einzel);
     kol::SaveNumberedLines(ini, section, kBlacklist, blacklist);
+    // After the lists, as the main window's walk writes them: older files keep their order.
+    ini.WriteBool(section, kVersionen, versionen);
+    ini.WriteInteger(section, kVersionenTage, versionenTage);
     ini.EndUpdate();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// What one backup does: the backup folder, the four lists and the settings file to back up first. The
+// What one backup does: the backup folder, the four lists, the settings file to back up first and
+// whether replaced copies are kept. The
 // window fills it from its controls, the command line from the settings file, tests build it directly.
 
 #include <QString>
@@ -18,6 +19,12 @@ struct BackupJob
     QStringList ext; // extensions that are not backed up (".tmp")
     QStringList blacklist; // fragments: a target path holding one is not backed up
     QString settingsFile; // backed up before the lists when not empty (the settings were just saved)
+    bool versionen = false; // a replaced copy is moved to the versions folder instead of being lost
+    int versionenTage = 30; // run folders of the versions folder older than this are deleted
+
+    static constexpr int kVersionenTageMin = 1;
+    static constexpr int kVersionenTageMax = 3650;
+    static constexpr int kVersionenTageDefault = 30;
 
     // The section the main window saves its settings in.
     static QString Section();

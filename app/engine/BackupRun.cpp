@@ -1,5 +1,6 @@
 #include "engine/BackupRun.h"
 
+#include "engine/BackupVersions.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
 #include "platform/PathEncoding.h"
@@ -10,7 +11,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +81,17 @@ QStringList RunResult::ClosingLines() const
             kol::CountWithNoun(int(qMin<qsizetype>(hidden, INT_MAX)),
                 QStringLiteral("versteckter Eintrag wurde"), QStringLiteral("versteckte Einträge wurden"))
                 + QStringLiteral(" nicht gesichert."));
+    }
+    if (versionsRemoved > 0) {
+        lines.insert(at++,
+            kol::CountWithNoun(versionsRemoved, QStringLiteral("alter Sicherungsstand wurde"),
+                QStringLiteral("alte Sicherungsstände wurden"))
+                + QStringLiteral(" aus Pelomar-Versionen entfernt."));
+    }
+    for (const QString &folder : versionsNotRemoved) {
+        lines.insert(at++,
+            QStringLiteral("Der alte Sicherungsstand ") + folder
+                + QStringLiteral(" konnte nicht vollständig entfernt werden."));
     }
     return lines;
 }
@@ -154,6 +168,50 @@ bool TBackupRun::storedUnderOtherCase(const QString &source, const QString &targ
     return true;
 }
 
+// The place of target's old copy in this run's folder of the versions folder: the same path below it.
+QString TBackupRun::versionPathOf(const QString &target) const
+{
+    QString relative = target.mid(m_job.zielDir.size());
+    if (!relative.startsWith(QLatin1Char('/')) && !relative.startsWith(QLatin1Char('\\')))
+        relative.prepend(QLatin1Char('/'));
+    return m_runFolder + relative;
+}
+
+// Moves the old copy at target to version (a rename: no data is copied). False when this run has kept
+// target's old copy already: the first old state stays. Raises when the copy cannot be kept, so that it
+// is never replaced without.
+bool TBackupRun::keepVersion(const QString &source, const QString &target, const QString &version)
+{
+    const QByteArray to = kol::EncodePath(version);
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0)
+        return false;
+    const QString folder = kol::FilePathOf(version);
+    if (!kol::CreateMirroredDirectory(folder, kol::FilePathOf(source))) {
+        throw kol::Exception(kol::Format(
+            QStringLiteral("Das Verzeichnis %s für die alte Fassung von %s konnte nicht erstellt werden."),
+            { folder, target }));
+    }
+    if (::rename(kol::EncodePath(target).constData(), to.constData()) != 0) {
+        throw kol::Exception(
+            kol::Format(QStringLiteral("Die alte Fassung von %s kann nicht nach %s verschoben werden. %s"),
+                { target, version, QString::fromLocal8Bit(std::strerror(errno)) }));
+    }
+    return true;
+}
+
+void TBackupRun::removeExpiredVersions()
+{
+    m_result.versionsRemoved = BackupVersions::RemoveExpired(
+        m_job.zielDir, m_job.versionenTage, kol::CurrentDateTime(), m_result.versionsNotRemoved);
+}
+
+QString TBackupRun::VersionKeptSuffix(bool preview)
+{
+    return preview ? QStringLiteral(" (alte Fassung würde aufbewahrt)")
+                   : QStringLiteral(" (alte Fassung aufbewahrt)");
+}
+
 bool TBackupRun::DateiKopierenWennNeuer(const QString &source, const QString &target)
 {
     if (m_result.cancelled || m_listener->CancelRequested()) {
@@ -181,6 +239,10 @@ bool TBackupRun::DateiKopierenWennNeuer(const QString &source, const QString &ta
         if (m_decided.contains(targetHash(target)))
             return false;
         m_decided.insert(targetHash(target));
+        if (t.exists && !m_runFolder.isEmpty()) {
+            ++m_result.versionsKept;
+            m_listener->VersionKept(target, versionPathOf(target));
+        }
         m_listener->FileCopied(target, t.exists);
         return true;
     }
@@ -191,8 +253,25 @@ bool TBackupRun::DateiKopierenWennNeuer(const QString &source, const QString &ta
         m_listener->FolderNotCreated(shown);
         return false;
     }
-    kol::CopyFileTo(source, target, true,
-        [this, &source](qint64 copied, qint64 total) { m_listener->CopyProgress(source, copied, total); });
+    // Old copy to the versions folder first, then the copy's commit puts the new one in place: at every
+    // moment the old state is at target or in the versions folder.
+    const QString version = t.exists && !m_runFolder.isEmpty() ? versionPathOf(target) : QString();
+    const bool kept = !version.isEmpty() && keepVersion(source, target, version);
+    try {
+        kol::CopyFileTo(source, target, true, [this, &source](qint64 copied, qint64 total) {
+            m_listener->CopyProgress(source, copied, total);
+        });
+    } catch (...) {
+        // The copy failed and left nothing at target: the old copy goes back where it was.
+        struct stat st;
+        if (kept && ::lstat(kol::EncodePath(target).constData(), &st) != 0)
+            ::rename(kol::EncodePath(version).constData(), kol::EncodePath(target).constData());
+        throw;
+    }
+    if (kept) {
+        ++m_result.versionsKept;
+        m_listener->VersionKept(target, version);
+    }
     if (m_ignoresCase && folder == m_caseFolder)
         m_caseNames.insert(target.mid(folder.size()).toCaseFolded(), target.mid(folder.size()));
     m_listener->FileCopied(target, t.exists);
@@ -249,6 +328,9 @@ RunResult TBackupRun::Run(BackupListener &listener)
     m_decided.clear();
     m_backupFolderNoted = false;
     m_ignoresCase = !preview && !m_job.zielDir.isEmpty() && kol::IgnoresLetterCase(m_job.zielDir);
+    m_runFolder.clear();
+    if (m_job.versionen && !m_job.zielDir.isEmpty())
+        m_runFolder = BackupVersions::NewRunFolder(m_job.zielDir, kol::CurrentDateTime());
     try {
         if (!m_job.settingsFile.isEmpty())
             m_result.copied += DateiSichern(m_job.settingsFile);
@@ -267,6 +349,9 @@ RunResult TBackupRun::Run(BackupListener &listener)
     }
     if (!m_result.cancelled && listener.CancelRequested())
         m_result.cancelled = true;
+    // Expired run folders go only after a run that went through: a cancel or a failure deletes nothing.
+    if (!m_runFolder.isEmpty() && !preview && !m_result.cancelled && !m_result.failed)
+        removeExpiredVersions();
     // What was copied is on disk before the run says so.
     if (!preview && !m_job.zielDir.isEmpty() && flushFileSystem) {
         const int error = flushFileSystem(m_job.zielDir);

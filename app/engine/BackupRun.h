@@ -45,6 +45,13 @@ public:
         Q_UNUSED(target);
         Q_UNUSED(replaced);
     }
+    // Keeping replaced copies: the old copy at target was moved to version before the new one took its
+    // place (in a preview: would be). FileCopied for target follows at once.
+    virtual void VersionKept(const QString &target, const QString &version)
+    {
+        Q_UNUSED(target);
+        Q_UNUSED(version);
+    }
     // The folder for a target could not be created; the file is skipped and the run goes on.
     virtual void FolderNotCreated(const QString &folder) { Q_UNUSED(folder); }
     // A listed source that cannot be read is skipped (reported once per source).
@@ -79,6 +86,9 @@ struct RunResult
     qsizetype hidden = 0; // hidden entries that the listing of the folders left out
     QList<SkippedSource> unreadable; // each source once, in the order met
     QStringList foldersNotCreated; // target folders that could not be created (their files were skipped)
+    int versionsKept = 0; // replaced copies moved to the versions folder (in a preview: that would be)
+    int versionsRemoved = 0; // expired run folders deleted from the versions folder
+    QStringList versionsNotRemoved; // expired run folders that could not be deleted completely
     bool cancelled = false;
     bool failed = false;
     QString error; // the error text of a failed run
@@ -118,6 +128,8 @@ public:
 
     // 80 "-", "<n> Datei(en) wurde(n) gesichert.", 80 "=".
     static QStringList ClosingLines(int count);
+    // What the status line of a copy that kept the old copy ends with.
+    static QString VersionKeptSuffix(bool preview);
 
 private:
     bool DateiKopierenWennNeuer(const QString &source, const QString &target);
@@ -126,6 +138,9 @@ private:
     void unreadable(const QString &path, const QString &reason);
     bool insideBackupFolder(const QString &path) const;
     bool storedUnderOtherCase(const QString &source, const QString &target);
+    QString versionPathOf(const QString &source) const;
+    bool keepVersion(const QString &source, const QString &target, const QString &version);
+    void removeExpiredVersions();
 
     BackupJob m_job;
     QSet<QString> m_extKeys; // the extension lines, trimmed and upper-cased
@@ -138,4 +153,5 @@ private:
     bool m_ignoresCase = false; // the backup folder's file system takes names in any letter case
     QString m_caseFolder; // the target folder whose stored names are in m_caseNames
     QHash<QString, QString> m_caseNames; // its entries: the case-folded name and the name stored
+    QString m_runFolder; // keeping replaced copies: this run's folder in the versions folder
 };

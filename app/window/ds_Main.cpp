@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -30,13 +31,16 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -501,6 +505,34 @@ void Tam_Main::BuildPage1()
     gb_Ziel->installEventFilter(this);
     page->addWidget(gb_Ziel);
 
+    // Keeping replaced copies, below the backup folder. The row is moved to the end of the page's
+    // children when the page is built, so that the settings walk writes its keys after the lists and
+    // older settings files keep their order.
+    auto *versionen = new QWidget(wz_1);
+    versionen->setObjectName(QStringLiteral("pn_Versionen"));
+    // Like the lists, the row never keeps the window from being made narrow.
+    versionen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *versionenRow = new QHBoxLayout(versionen);
+    versionenRow->setContentsMargins(6, 2, 6, 2);
+    cb_Versionen = new QCheckBox(QStringLiteral("Ersetzte Dateien aufbewahren"), versionen);
+    cb_Versionen->setObjectName(QStringLiteral("cb_Versionen"));
+    se_VersionenTage = new QSpinBox(versionen);
+    se_VersionenTage->setObjectName(QStringLiteral("se_VersionenTage"));
+    se_VersionenTage->setRange(BackupJob::kVersionenTageMin, BackupJob::kVersionenTageMax);
+    se_VersionenTage->setValue(BackupJob::kVersionenTageDefault);
+    se_VersionenTage->setEnabled(false);
+    auto *versionenTage = new QLabel(QStringLiteral("Tage"), versionen);
+    versionenTage->setBuddy(se_VersionenTage);
+    versionenRow->addWidget(cb_Versionen);
+    versionenRow->addWidget(se_VersionenTage);
+    versionenRow->addWidget(versionenTage);
+    versionenRow->addStretch(1);
+    connect(cb_Versionen, &QCheckBox::toggled, se_VersionenTage, &QWidget::setEnabled);
+    kol::SetTag(cb_Versionen, kSettingsTag);
+    kol::SetTag(se_VersionenTage, kSettingsTag);
+    page->addWidget(versionen);
+    const auto versionenLast = qScopeGuard([versionen] { versionen->raise(); });
+
     gb_WichtigeVerzeichnisse = groupBox(
         wz_1, QStringLiteral("gb_WichtigeVerzeichnisse"), QStringLiteral("W&ichtige Verzeichnisse"));
     gb_WichtigeVerzeichnisse->setFixedHeight(64);
@@ -916,7 +948,12 @@ public:
         flushWhenDue();
         m_tacho.Skip();
     }
-    void FileCopied(const QString &target, bool) override { m_pending << target; }
+    void VersionKept(const QString &, const QString &) override { m_versionKept = true; }
+    void FileCopied(const QString &target, bool) override
+    {
+        m_pending << (m_versionKept ? target + TBackupRun::VersionKeptSuffix(false) : target);
+        m_versionKept = false;
+    }
     void FolderNotCreated(const QString &folder) override
     {
         Flush();
@@ -951,6 +988,7 @@ private:
     kol::TkolTacho &m_tacho;
     QStringList m_pending;
     QElapsedTimer m_sinceFlush;
+    bool m_versionKept = false; // the next copied file kept its old copy
 };
 
 } // namespace
@@ -963,6 +1001,8 @@ BackupJob Tam_Main::JobOfControls() const
     job.dirs = me_Dir->Lines();
     job.ext = me_Ext->Lines();
     job.blacklist = me_Blacklist->Lines();
+    job.versionen = cb_Versionen->isChecked();
+    job.versionenTage = se_VersionenTage->value();
     return job;
 }
 

@@ -11,7 +11,9 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
 class QGroupBox;
+class QSpinBox;
 class QSplitter;
 class QToolButton;
 struct BackupJob;
@@ -138,6 +140,8 @@ public:
     QAction *ax_AlleLaufwerke;
     QAction *ax_Standardwerte;
     kol::TkolTacho *tacho;
+    QCheckBox *cb_Versionen; // "Ersetzte Dateien aufbewahren"
+    QSpinBox *se_VersionenTage; // how many days kept copies stay
 
     bool Geaendert() const { return FGeaendert; }
 

@@ -376,7 +376,7 @@ private slots:
         const QStringList expectedKeys = { u"__MAXIMIZED"_s, u"__ALIGNLEFT"_s, u"__ALIGNRIGHT"_s, u"__TOP"_s,
             u"__LEFT"_s, u"__WIDTH"_s, u"__HEIGHT"_s, u"ed_ZielDir"_s, u"ed_ZielDir_Keys_00"_s,
             u"ed_ZielDir_Keys_01"_s, u"me_Ext_0"_s, u"me_Ext_1"_s, u"me_Dir_0"_s, u"me_Einzel_0"_s,
-            u"me_Einzel_1"_s, u"me_Blacklist_0"_s };
+            u"me_Einzel_1"_s, u"me_Blacklist_0"_s, u"cb_Versionen"_s, u"se_VersionenTage"_s };
         if (keys != expectedKeys)
             qDebug() << keys;
         QCOMPARE(keys, expectedKeys);
