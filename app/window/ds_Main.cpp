@@ -598,10 +598,11 @@ void Tam_Main::BuildPage1()
 
 void Tam_Main::SetTabOrderOfPages()
 {
-    // Tab order of the boxes: target with its "..." button, folders, extensions, single files,
-    // fragments, the eight important folders (the wizard puts its buttons after the page's controls).
-    QList<QWidget *> chain
-        = { ed_ZielDir->ComboBox(), ed_ZielDir->BrowseButton(), me_Dir, me_Ext, me_Einzel, me_Blacklist };
+    // Tab order of the boxes: target with its "..." button and the kept versions, folders, extensions,
+    // single files, fragments, the eight important folders (the wizard puts its buttons after the page's
+    // controls).
+    QList<QWidget *> chain = { ed_ZielDir->ComboBox(), ed_ZielDir->BrowseButton(), cb_Versionen,
+        se_VersionenTage, me_Dir, me_Ext, me_Einzel, me_Blacklist };
     for (QToolButton *button : tb_WichtigeDateien->findChildren<QToolButton *>())
         chain << button;
     for (int i = 0; i + 1 < chain.size(); ++i)

@@ -309,9 +309,11 @@ private slots:
             if (QApplication::focusWidget() == w->ed_ZielDir->ComboBox())
                 break;
         }
-        const QStringList expected = { u"fcb"_s, u"fbb"_s, u"me_Dir"_s, u"me_Ext"_s, u"me_Einzel"_s,
-            u"me_Blacklist"_s, u"ToolButton1"_s, u"ToolButton2"_s, u"ToolButton3"_s, u"ToolButton4"_s,
-            u"ToolButton5"_s, /* Virtual Store is disabled */ u"ToolButton7"_s, u"ToolButton8"_s };
+        // The days of kept versions are skipped while keeping them is off.
+        const QStringList expected
+            = { u"fcb"_s, u"fbb"_s, u"cb_Versionen"_s, u"me_Dir"_s, u"me_Ext"_s, u"me_Einzel"_s,
+                  u"me_Blacklist"_s, u"ToolButton1"_s, u"ToolButton2"_s, u"ToolButton3"_s, u"ToolButton4"_s,
+                  u"ToolButton5"_s, /* Virtual Store is disabled */ u"ToolButton7"_s, u"ToolButton8"_s };
         QCOMPARE(order.mid(0, expected.size()), expected);
         // Then the wizard's enabled buttons, and round to the start.
         const QStringList rest = order.mid(expected.size());
