@@ -396,7 +396,7 @@ bool CreateMirroredDirectory(const QString &folder, const QString &sourceFolder)
             struct stat model;
             const QByteArray modelPath = source.left(source.size() - rest);
             if (StatPath(modelPath, model) && S_ISDIR(model.st_mode)) {
-                mode = model.st_mode & 0777;
+                mode = model.st_mode & 01777; // with the sticky bit: no more rights to delete than there
                 if (asRoot && ::chown(prefix.constData(), model.st_uid, model.st_gid) != 0) { }
             }
         }

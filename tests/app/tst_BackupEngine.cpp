@@ -286,13 +286,17 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(m_src + u"/offen/text.txt"_s).constData(), 0444) == 0);
         QVERIFY(::chmod(QFile::encodeName(m_src + u"/privat"_s).constData(), 0700) == 0);
         QVERIFY(::chmod(QFile::encodeName(m_src + u"/offen"_s).constData(), 0755) == 0);
+        QVERIFY(TestTree::createFile(m_src + u"/gemeinsam/n.txt"_s, "n"));
+        QVERIFY(::chmod(QFile::encodeName(m_src + u"/gemeinsam"_s).constData(), 01777) == 0);
         Recorder rec;
-        QCOMPARE(run(job({}, { m_src }), rec).copied, 3);
+        QCOMPARE(run(job({}, { m_src }), rec).copied, 4);
         QCOMPARE(modeOf(target(m_src + u"/privat/geheim.txt"_s)), 0600);
         QCOMPARE(modeOf(target(m_src + u"/privat/skript.sh"_s)), 0750);
         QCOMPARE(modeOf(target(m_src + u"/offen/text.txt"_s)), 0644); // the owner may replace it
         QCOMPARE(modeOf(target(m_src + u"/privat"_s)), 0700);
         QCOMPARE(modeOf(target(m_src + u"/offen"_s)), 0755);
+        // A shared folder like /tmp keeps its sticky bit: nobody may delete another's copy.
+        QCOMPARE(modeOf(target(m_src + u"/gemeinsam"_s)), 01777);
         // A later, more private source makes its copy more private too.
         QVERIFY(::chmod(QFile::encodeName(m_src + u"/offen/text.txt"_s).constData(), 0600) == 0);
         QVERIFY(TestTree::createFile(
