@@ -131,7 +131,7 @@ private slots:
     void cleanup()
     {
         DialogScript script;
-        kol::test::CloseMainWindow(m_window);
+        QVERIFY(kol::test::CloseMainWindow(m_window));
     }
 
     // ---- 1: fits the screen -------------------------------------------------------------------------

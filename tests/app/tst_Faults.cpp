@@ -3,6 +3,7 @@
 // write. Whatever happens, no earlier copy is damaged and nothing is reported as saved that was not.
 
 #include "CommandLineFixture.h"
+#include "LargeCopy.h"
 
 #include <QPointer>
 #include <QSocketNotifier>
@@ -17,92 +18,23 @@
 
 using namespace Qt::StringLiterals;
 
+using kol::test::block;
+using kol::test::copyReached;
+using kol::test::kMiB;
 using kol::test::ReadFile;
 using kol::test::RunResult;
+using kol::test::sameContents;
 using kol::test::TemporaryCopiesBelow;
 using kol::test::WriteFile;
+using kol::test::writeLargeFile;
 
 namespace {
 
-constexpr qint64 kMiB = 1024 * 1024;
 // Large enough that copying it (copy, rename) reliably takes far longer than the test needs to
 // notice the temporary file and act on it.
 constexpr qint64 kLargeSize = 500 * kMiB;
 // How long a test waits for the child to reach a point of its run.
 constexpr int kWaitMs = 120000;
-
-// One MiB block of the large test file: every block differs, so a misplaced block is noticed.
-QByteArray block(qint64 index, char salt)
-{
-    QByteArray b(kMiB, char((index * 7 + salt) & 0xff));
-    const QByteArray stamp = QByteArray::number(index) + ':' + salt;
-    b.replace(0, stamp.size(), stamp);
-    return b;
-}
-
-bool writeLargeFile(const QString &path, qint64 size, char salt, const QDateTime &mtime)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    for (qint64 i = 0; i < size / kMiB; ++i) {
-        if (f.write(block(i, salt)) != kMiB)
-            return false;
-    }
-    f.close();
-    return f.open(QIODevice::ReadWrite) && f.setFileTime(mtime, QFileDevice::FileModificationTime);
-}
-
-// Byte comparison in blocks, without holding either file in memory.
-bool sameContents(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    while (!fa.atEnd()) {
-        if (fa.read(4 * kMiB) != fb.read(4 * kMiB))
-            return false;
-    }
-    return true;
-}
-
-qint64 sizeOf(const QByteArray &path)
-{
-    struct stat st;
-    return ::stat(path.constData(), &st) == 0 ? qint64(st.st_size) : -1;
-}
-
-// The size of the child's copy of target in progress: the named temporary file beside the target, or
-// an unnamed file (O_TMPFILE) in the target's folder that the child holds open; -1 when there is none.
-qint64 copyInProgress(pid_t pid, const QString &target)
-{
-    const QFileInfo info(target);
-    const qint64 named = sizeOf(QFile::encodeName(
-        info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".kolcopy~")));
-    if (named >= 0)
-        return named;
-    const QByteArray unnamedPrefix = QFile::encodeName(QDir::cleanPath(info.path())) + "/#";
-    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-    const QStringList entries
-        = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &fd : entries) {
-        const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
-        char buffer[4096];
-        const ssize_t n = ::readlink(link.constData(), buffer, sizeof buffer);
-        if (n > 0 && QByteArray(buffer, n).startsWith(unnamedPrefix))
-            return sizeOf(link);
-    }
-    return -1;
-}
-
-// True once the child's copy of target has grown to minSize (its size then in *grownTo), or when the
-// child has ended: the predicate of a QTRY_ wait.
-bool copyReached(const QProcess &p, const QString &target, qint64 minSize, qint64 *grownTo)
-{
-    *grownTo = copyInProgress(pid_t(p.processId()), target);
-    return *grownTo >= minSize || p.state() == QProcess::NotRunning;
-}
 
 // Keeps the child's output unread in its pipe while it lives, also while a QTRY_ wait runs the event
 // loop: a child whose pipe is full stops at its next line, which the tests use to hold a run at a

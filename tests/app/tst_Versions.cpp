@@ -4,6 +4,7 @@
 // the main window.
 
 #include "CommandLineFixture.h"
+#include "LargeCopy.h"
 #include "MainWindowFixture.h"
 
 #include "engine/BackupRun.h"
@@ -29,14 +30,17 @@
 
 using namespace Qt::StringLiterals;
 using kol::test::CommandLineFixture;
+using kol::test::copyReached;
+using kol::test::kMiB;
 using kol::test::ModificationTime;
 using kol::test::ReadFile;
+using kol::test::sameContents;
+using kol::test::writeLargeFile;
 using ProcessResult = kol::test::RunResult;
 using kol::test::WriteFile;
 
 namespace {
 
-constexpr qint64 kMiB = 1024 * 1024;
 const QString kKept = u" (alte Fassung aufbewahrt)"_s;
 const QString kStampFormat = u"yyyy-MM-dd hh-mm-ss"_s;
 
@@ -49,75 +53,6 @@ int modeOf(const QString &path)
 QDateTime at(int year, int month, int day, int hour, int minute, int second = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
-}
-
-// A large file whose blocks differ, written without holding it in memory.
-void writeLargeFile(const QString &path, qint64 size, char salt, const QDateTime &mtime)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    for (qint64 i = 0; i < size / kMiB; ++i) {
-        QByteArray b(kMiB, char((i * 7 + salt) & 0xff));
-        b.replace(0, 8, QByteArray::number(i).rightJustified(8, '0'));
-        QCOMPARE(f.write(b), kMiB);
-    }
-    f.close();
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(mtime, QFileDevice::FileModificationTime));
-}
-
-qint64 sizeOf(const QByteArray &path)
-{
-    struct stat st;
-    return ::stat(path.constData(), &st) == 0 ? qint64(st.st_size) : -1;
-}
-
-// The size of the child's copy of target in progress (a named temporary file beside the target or an
-// unnamed one in its folder that the child holds open); -1 when there is none.
-qint64 copyInProgress(pid_t pid, const QString &target)
-{
-    const QFileInfo info(target);
-    const qint64 named = sizeOf(QFile::encodeName(info.path() + u"/."_s + info.fileName() + u".kolcopy~"_s));
-    if (named >= 0)
-        return named;
-    const QByteArray unnamedPrefix = QFile::encodeName(QDir::cleanPath(info.path())) + "/#";
-    const QString fds = u"/proc/%1/fd"_s.arg(pid);
-    for (const QString &fd :
-        QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
-        char buffer[4096];
-        const ssize_t n = ::readlink(link.constData(), buffer, sizeof buffer);
-        if (n > 0 && QByteArray(buffer, n).startsWith(unnamedPrefix))
-            return sizeOf(link);
-    }
-    return -1;
-}
-
-bool waitForCopyInProgress(QProcess &p, const QString &target, qint64 minSize)
-{
-    const pid_t pid = pid_t(p.processId());
-    QDeadlineTimer deadline(120000);
-    while (!deadline.hasExpired()) {
-        if (copyInProgress(pid, target) >= minSize)
-            return true;
-        if (::kill(pid, 0) != 0)
-            return false;
-        QThread::yieldCurrentThread();
-    }
-    return false;
-}
-
-bool sameContents(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    while (!fa.atEnd()) {
-        if (fa.read(4 * kMiB) != fb.read(4 * kMiB))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -193,7 +128,7 @@ private slots:
     void cleanup()
     {
         kol::test::DialogScript script; // closing saves; nothing may block
-        kol::test::CloseMainWindow(m_window);
+        QVERIFY(kol::test::CloseMainWindow(m_window));
         QProcess::execute(u"chmod"_s, { u"-R"_s, u"u+rwx"_s, m_dir.path() });
     }
 
@@ -379,7 +314,7 @@ private slots:
         const QString after = f.src + u"/c-danach.txt"_s;
         WriteFile(small, "klein neu", at(2022, 1, 1, 0, 0));
         WriteFile(f.Target(small), "klein alt", at(2021, 1, 1, 0, 0));
-        writeLargeFile(large, 300 * kMiB, 'g', at(2022, 1, 1, 0, 0));
+        QVERIFY(writeLargeFile(large, 300 * kMiB, 'g', at(2022, 1, 1, 0, 0)));
         WriteFile(after, "danach neu", at(2022, 1, 1, 0, 0));
         WriteFile(f.Target(after), "danach alt", at(2021, 1, 1, 0, 0));
         WriteFile(versions() + u"/2000-01-01 00-00-00/alt.txt"_s, "abgelaufen");
@@ -387,7 +322,9 @@ private slots:
         QProcess p;
         f.Start(p, f.Job());
         QVERIFY(p.waitForStarted());
-        QVERIFY2(waitForCopyInProgress(p, f.Target(large), kMiB), "the copy ended before the cancel");
+        qint64 grownTo = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(copyReached(p, f.Target(large), kMiB, &grownTo), 120000);
+        QVERIFY2(grownTo >= kMiB, "the copy ended before the cancel");
         ::kill(pid_t(p.processId()), SIGINT);
         const ProcessResult r = CommandLineFixture::Finish(p);
         QCOMPARE(r.exitCode, 3);
@@ -406,13 +343,15 @@ private slots:
         const QString source = f.src + u"/gross.bin"_s;
         const QString target = f.Target(source);
         const QDateTime old = at(2001, 1, 1, 12, 0);
-        writeLargeFile(source, 300 * kMiB, 'a', at(2020, 5, 6, 7, 8, 10));
+        QVERIFY(writeLargeFile(source, 300 * kMiB, 'a', at(2020, 5, 6, 7, 8, 10)));
         WriteFile(target, "alte Sicherung", old);
         writeJob({ source }, {}, true);
         QProcess p;
         f.Start(p, f.Job());
         QVERIFY(p.waitForStarted());
-        QVERIFY2(waitForCopyInProgress(p, target, 16 * kMiB), "the copy ended before it could be killed");
+        qint64 grownTo = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(copyReached(p, target, 16 * kMiB, &grownTo), 120000);
+        QVERIFY2(grownTo >= 16 * kMiB, "the copy ended before it could be killed");
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished());
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
@@ -590,7 +529,7 @@ private slots:
         QCOMPARE(ReadFile(f.Target(source)), QByteArray("neu"));
 
         // Saved with the window, read by the command line's job.
-        kol::test::CloseMainWindow(m_window);
+        QVERIFY(kol::test::CloseMainWindow(m_window));
         kol::TmevIniFile ini(kol::SharedIniFileName());
         const BackupJob job = BackupJob::Load(ini);
         QVERIFY(job.versionen);
@@ -625,7 +564,7 @@ private slots:
         QVERIFY(kol::test::OpenMainWindow(m_window));
         QVERIFY(!m_window->cb_Versionen->isChecked());
         QCOMPARE(m_window->me_Ext->Lines(), QStringList({ u".tmp"_s }));
-        kol::test::CloseMainWindow(m_window);
+        QVERIFY(kol::test::CloseMainWindow(m_window));
         kol::ProfileIni ini(file);
         QStringList keys = ini.ReadSection(u"Tam_Main"_s);
         keys.removeIf([](const QString &key) {

@@ -70,7 +70,7 @@ private slots:
     void cleanup()
     {
         DialogScript script; // closing saves; nothing may block
-        kol::test::CloseMainWindow(m_window);
+        QVERIFY(kol::test::CloseMainWindow(m_window));
     }
 
     // The title-bar close (or Alt+F4) while the progress window is open asks the progress window's
