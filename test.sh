@@ -34,6 +34,7 @@ if [ "$mode" = sanitize ]; then
     cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOL_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1)
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 fi
 [ "${CI:-}" = "true" ] && cmake_args+=(-DKOL_WARNINGS_AS_ERRORS=ON)
 

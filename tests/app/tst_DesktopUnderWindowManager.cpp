@@ -188,7 +188,7 @@ private slots:
             const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
             QVERIFY2(area.contains(r), qPrintable(b->text() + u" at "_s + rectText(r)));
         }
-        kol::test::CloseMainWindow(window);
+        QVERIFY(kol::test::CloseMainWindow(window));
     }
 };
 

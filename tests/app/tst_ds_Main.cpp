@@ -250,7 +250,7 @@ private slots:
     void tabReachesTheFolderButton()
     {
         DialogScript script;
-        openWindow();
+        QVERIFY(openWindow());
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
         m_window->ed_ZielDir->ComboBox()->setFocus();
