@@ -4,10 +4,13 @@
 
 #include "window/ds_Main.h"
 
+#include "controls/kox_DirectoryKeyComboBox.h"
 #include "platform/Application.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 namespace kol::test {
@@ -41,6 +44,17 @@ constexpr int kMainWindowTimeout = 5000;
     dst = home + QStringLiteral("/backup");
     return QDir(src).removeRecursively() && QDir(dst).removeRecursively() && QDir().mkpath(src)
         && QDir().mkpath(dst);
+}
+
+// Chooses the backup folder through the "..." button as a user does, answering the folder dialog.
+inline void ChooseBackupFolder(Tam_Main *window, DialogScript &script, const QString &folder)
+{
+#ifdef Q_OS_WIN
+    script.QueueOpenFile(folder + QStringLiteral("/Verzeichnis wählen"));
+#else
+    script.QueuePickFolder(folder); // a folder dialog on POSIX
+#endif
+    QTest::mouseClick(window->ed_ZielDir->BrowseButton(), Qt::LeftButton);
 }
 
 } // namespace kol::test

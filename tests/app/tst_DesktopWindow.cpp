@@ -102,12 +102,7 @@ private:
 
     void chooseTarget(DialogScript &script, const QString &folder)
     {
-#ifdef Q_OS_WIN
-        script.QueueOpenFile(folder + QStringLiteral("/Verzeichnis wählen"));
-#else
-        script.QueuePickFolder(folder); // a folder dialog on POSIX
-#endif
-        QTest::mouseClick(m_window->ed_ZielDir->BrowseButton(), Qt::LeftButton);
+        kol::test::ChooseBackupFolder(m_window, script, folder);
     }
 
     QList<QToolButton *> folderButtons() const
@@ -123,10 +118,7 @@ private slots:
         kol::InitializeLibrary();
     }
 
-    void init()
-    {
-        QFile::remove(kol::SharedIniFileName());
-    }
+    void init() { QFile::remove(kol::SharedIniFileName()); }
 
     void cleanup()
     {

@@ -94,12 +94,7 @@ private slots:
         QFile::remove(iniPath());
         DialogScript script;
         QVERIFY(openWindow());
-#ifdef Q_OS_WIN
-        script.QueueOpenFile(m_dst + QStringLiteral("/Verzeichnis wählen"));
-#else
-        script.QueuePickFolder(m_dst); // a folder dialog on POSIX
-#endif
-        QTest::mouseClick(m_window->ed_ZielDir->BrowseButton(), Qt::LeftButton);
+        kol::test::ChooseBackupFolder(m_window, script, m_dst);
         QVERIFY(closeWindow());
         const QByteArray before = TestTree::readFile(iniPath());
         QVERIFY(before.contains("ed_ZielDir="));

@@ -59,12 +59,7 @@ private:
     // Chooses the backup folder through the "..." button, answering the dialog.
     void chooseTarget(DialogScript &script, const QString &folder)
     {
-#ifdef Q_OS_WIN
-        script.QueueOpenFile(folder + QStringLiteral("/Verzeichnis wählen"));
-#else
-        script.QueuePickFolder(folder); // a folder dialog on POSIX
-#endif
-        QTest::mouseClick(m_window->ed_ZielDir->BrowseButton(), Qt::LeftButton);
+        kol::test::ChooseBackupFolder(m_window, script, folder);
     }
 
     void typeLines(TMemo *memo, const QStringList &lines)
@@ -85,15 +80,9 @@ private:
         QTest::mouseClick(nextButton(), Qt::LeftButton);
     }
 
-    QStringList status() const
-    {
-        return m_window->me_Status->Lines();
-    }
+    QStringList status() const { return m_window->me_Status->Lines(); }
 
-    QString target(const QString &source) const
-    {
-        return m_dst + QLatin1Char('/') + source;
-    }
+    QString target(const QString &source) const { return m_dst + QLatin1Char('/') + source; }
 
 private slots:
     void initTestCase()
