@@ -842,14 +842,23 @@ private slots:
         const auto shown = [](const TkolDatumButton *db) {
             return Shown { int(db->AnzeigeModus()), db->DatumVon(), db->DatumBis(), db->CaptionAsString() };
         };
-        Shown before;
+        // A window of the program with its parameter store and the period button it saves.
+        struct Stored
         {
             Tam_Zeitraum form;
-            auto *par = new TkolParameter(&form);
-            par->SetTagInclusive(99);
-            auto *db = new TkolDatumButton(&form);
-            db->setObjectName(QStringLiteral("db_Zeitraum"));
-            SetTag(db, 99);
+            TkolParameter *par = new TkolParameter(&form);
+            TkolDatumButton *db = new TkolDatumButton(&form);
+            Stored()
+            {
+                par->SetTagInclusive(99);
+                db->setObjectName(QStringLiteral("db_Zeitraum"));
+                SetTag(db, 99);
+            }
+        };
+        Shown before;
+        {
+            Stored first;
+            TkolDatumButton *db = first.db;
             if (modus == koldbm_FreierZeitraum) {
                 db->SetEnabled_ZeitraumWechsel(true);
                 withRangeDialog(
@@ -866,30 +875,20 @@ private slots:
                 db->SetDatum(fromQDate(datum));
             }
             before = shown(db);
-            par->Speichern();
+            first.par->Speichern();
         }
-        Tam_Zeitraum form;
-        auto *par = new TkolParameter(&form);
-        par->SetTagInclusive(99);
-        auto *db = new TkolDatumButton(&form);
-        db->setObjectName(QStringLiteral("db_Zeitraum"));
-        SetTag(db, 99);
-        par->Laden();
-        const Shown after = shown(db);
+        Stored restarted;
+        restarted.par->Laden();
+        const Shown after = shown(restarted.db);
         QCOMPARE(after.modus, before.modus);
         QCOMPARE(after.caption, before.caption);
         QCOMPARE(after.von, before.von);
         QCOMPARE(after.bis, before.bis);
         // A second restart changes nothing either.
-        par->Speichern();
-        Tam_Zeitraum again;
-        auto *par2 = new TkolParameter(&again);
-        par2->SetTagInclusive(99);
-        auto *db2 = new TkolDatumButton(&again);
-        db2->setObjectName(QStringLiteral("db_Zeitraum"));
-        SetTag(db2, 99);
-        par2->Laden();
-        QVERIFY(shown(db2) == before);
+        restarted.par->Speichern();
+        Stored again;
+        again.par->Laden();
+        QVERIFY(shown(again.db) == before);
     }
 
     void loadKeepsTheKindForAnUnknownOrdinal()
