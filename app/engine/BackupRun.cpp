@@ -133,13 +133,12 @@ bool TBackupRun::IsExcluded(const QString &targetPath) const
     return false;
 }
 
-void TBackupRun::unreadable(const QString &path, const QString &reason)
+void TBackupRun::unreadable(const QString &path, const QString &reason, RunEvent::Kind kind)
 {
     if (m_reported.contains(path))
         return;
     m_reported.insert(path);
-    m_result.unreadable.append({ path, reason });
-    m_listener->SourceUnreadable(path, reason);
+    post(RunEvent { kind, path, reason });
 }
 
 bool TBackupRun::insideBackupFolder(const QString &path) const
@@ -154,7 +153,8 @@ bool TBackupRun::storedUnderOtherCase(const QString &source, const QString &targ
     const QString folder = kol::FilePathOf(target);
     const QString name = target.mid(folder.size());
     if (folder != m_caseFolder) {
-        // The names of the folder are read once, when the run comes to it.
+        // The names of the folder are read once, when the run comes to it and no copy is running.
+        deliverUntil([this] { return m_pending.empty(); });
         m_caseFolder = folder;
         m_caseNames.clear();
         for (const QString &entry : kol::EntryNamesOf(folder))
@@ -164,7 +164,8 @@ bool TBackupRun::storedUnderOtherCase(const QString &source, const QString &targ
     if (stored == name)
         return false;
     unreadable(source,
-        QStringLiteral("auf dem Sicherungsdatenträger schon als ") + stored + QStringLiteral(" vorhanden"));
+        QStringLiteral("auf dem Sicherungsdatenträger schon als ") + stored + QStringLiteral(" vorhanden"),
+        RunEvent::Kind::FileUnreadable);
     return true;
 }
 
@@ -180,7 +181,7 @@ QString TBackupRun::versionPathOf(const QString &target) const
 // Moves the old copy at target to version (a rename: no data is copied). False when this run has kept
 // target's old copy already: the first old state stays. Raises when the copy cannot be kept, so that it
 // is never replaced without.
-bool TBackupRun::keepVersion(const QString &source, const QString &target, const QString &version)
+bool TBackupRun::keepVersion(const QString &source, const QString &target, const QString &version) const
 {
     const QByteArray to = kol::EncodePath(version);
     struct stat st;
@@ -212,90 +213,264 @@ QString TBackupRun::VersionKeptSuffix(bool preview)
                    : QStringLiteral(" (alte Fassung aufbewahrt)");
 }
 
-bool TBackupRun::DateiKopierenWennNeuer(const QString &source, const QString &target)
+void TBackupRun::DateiKopierenWennNeuer(const QString &source, const QString &target)
 {
-    if (m_result.cancelled || m_listener->CancelRequested()) {
-        m_result.cancelled = true;
-        return false;
-    }
-    m_listener->FileStep();
+    if (m_result.cancelled)
+        return;
+    post(RunEvent { RunEvent::Kind::FileStep }); // asks for a cancel first
+    if (m_result.cancelled)
+        return;
     if (IsExcluded(target))
-        return false;
+        return;
+    // A file listed twice (or, where letter case is ignored, two names of one target): its second
+    // decision sees what the first copy left.
+    if (const QString key = inFlightKey(target); m_inFlight.contains(key)) {
+        deliverUntil([this, &key] { return !m_inFlight.contains(key); });
+        if (m_result.cancelled)
+            return;
+    }
     const kol::FileStamp s = kol::FileStampOf(source);
     if (!s.readable) {
         if (!source.isEmpty())
-            unreadable(source, unreadableReason(source));
-        return false;
+            unreadable(source, unreadableReason(source), RunEvent::Kind::FileUnreadable);
+        return;
     }
     const kol::FileStamp t = kol::FileStampOf(target);
     if (m_ignoresCase && t.exists && storedUnderOtherCase(source, target))
-        return false;
+        return;
     // Newer, or as old but of another size: a copy cut short (a power loss after the run) or an edit
     // within the same two-second step.
     if (!(s.time > t.time || (t.exists && s.time == t.time && s.size != t.size)))
-        return false;
+        return;
     if (preview) {
         // A file listed twice is counted once, as the run copies it once.
         if (m_decided.contains(targetHash(target)))
-            return false;
+            return;
         m_decided.insert(targetHash(target));
-        if (t.exists && !m_runFolder.isEmpty()) {
-            ++m_result.versionsKept;
-            m_listener->VersionKept(target, versionPathOf(target));
-        }
-        m_listener->FileCopied(target, t.exists);
-        return true;
+        const QString version = t.exists && !m_runFolder.isEmpty() ? versionPathOf(target) : QString();
+        post(RunEvent { RunEvent::Kind::Planned, target, version, t.exists ? 1 : 0 });
+        return;
     }
     const QString folder = kol::FilePathOf(target);
     if (!kol::CreateMirroredDirectory(folder, kol::FilePathOf(source))) {
-        const QString shown = kol::IncludeBackslash(kol::TrimBlank(folder));
-        m_result.foldersNotCreated.append(shown);
-        m_listener->FolderNotCreated(shown);
-        return false;
+        post(RunEvent { RunEvent::Kind::FolderNotCreated, kol::IncludeBackslash(kol::TrimBlank(folder)) });
+        return;
     }
-    // Old copy to the versions folder first, then the copy's commit puts the new one in place: at every
-    // moment the old state is at target or in the versions folder.
-    const QString version = t.exists && !m_runFolder.isEmpty() ? versionPathOf(target) : QString();
-    const bool kept = !version.isEmpty() && keepVersion(source, target, version);
-    try {
-        kol::CopyFileTo(source, target, true, [this, &source](qint64 copied, qint64 total) {
+    copy(source, target, t.exists, s.size);
+}
+
+// Copies source to target: prepared on this thread or by the pool, put in place in list order.
+void TBackupRun::copy(const QString &source, const QString &target, bool replaced, qint64 size)
+{
+    auto job = std::make_shared<CopyPool::Copy>();
+    job->source = source;
+    job->target = target;
+    job->replaced = replaced;
+    job->size = size;
+    if (replaced && !m_runFolder.isEmpty())
+        job->version = versionPathOf(target);
+    if (!m_pool) {
+        prepareCopy(*job, [this, &source](qint64 copied, qint64 total) {
             m_listener->CopyProgress(source, copied, total);
         });
+        commitCopy(*job);
+        return;
+    }
+    // The run decides ahead of the copies, but not too far: a failure or a cancel leaves little work
+    // in hand to be thrown away.
+    constexpr qint64 kBytesAhead = 64 << 20;
+    const int copiesAhead = 4 * m_pool->Threads();
+    deliverUntil([this, copiesAhead] {
+        return m_pendingCopies < copiesAhead && (m_pendingBytes < kBytesAhead || m_pendingCopies == 0);
+    });
+    if (m_result.cancelled)
+        return;
+    ++m_pendingCopies;
+    m_pendingBytes += size;
+    m_inFlight.insert(inFlightKey(target));
+    post(RunEvent { RunEvent::Kind::Copied, QString(), QString(), 0, job });
+    m_pool->Submit(std::move(job));
+}
+
+// Writes the copy beside its target, on a worker thread when there is a pool: reads only what the run
+// does not change while copies are running.
+void TBackupRun::prepareCopy(CopyPool::Copy &job, const std::function<void(qint64, qint64)> &progress) const
+{
+    job.prepared = std::make_unique<kol::PreparedCopy>(job.source, job.target);
+    job.prepared->Prepare(progress);
+}
+
+// Puts a prepared copy in place and tells the listener; on the run's thread, in list order.
+void TBackupRun::commitCopy(CopyPool::Copy &job)
+{
+    // Old copy to the versions folder first, then the commit puts the new one in place: at every moment
+    // the old state is at target or in the versions folder.
+    const bool kept = !job.version.isEmpty() && keepVersion(job.source, job.target, job.version);
+    try {
+        job.prepared->Commit();
     } catch (...) {
         // The copy failed and left nothing at target: the old copy goes back where it was.
         struct stat st;
-        if (kept && ::lstat(kol::EncodePath(target).constData(), &st) != 0)
-            ::rename(kol::EncodePath(version).constData(), kol::EncodePath(target).constData());
+        if (kept && ::lstat(kol::EncodePath(job.target).constData(), &st) != 0)
+            ::rename(kol::EncodePath(job.version).constData(), kol::EncodePath(job.target).constData());
         throw;
     }
+    job.prepared.reset();
     if (kept) {
         ++m_result.versionsKept;
-        m_listener->VersionKept(target, version);
+        m_listener->VersionKept(job.target, job.version);
     }
-    if (m_ignoresCase && folder == m_caseFolder)
-        m_caseNames.insert(target.mid(folder.size()).toCaseFolded(), target.mid(folder.size()));
-    m_listener->FileCopied(target, t.exists);
-    return true;
+    if (m_ignoresCase) {
+        const QString folder = kol::FilePathOf(job.target);
+        if (folder == m_caseFolder)
+            m_caseNames.insert(job.target.mid(folder.size()).toCaseFolded(), job.target.mid(folder.size()));
+    }
+    ++m_result.copied;
+    m_listener->FileCopied(job.target, job.replaced);
 }
 
-int TBackupRun::DateiSichern(const QString &source)
+// Passes an event on at once when no copy before it is still running, else keeps it back.
+void TBackupRun::post(RunEvent event)
+{
+    if (m_result.cancelled && event.PerFile())
+        return;
+    if (m_pending.empty() && !event.copy)
+        deliver(event);
+    else
+        m_pending.push_back(std::move(event));
+}
+
+void TBackupRun::deliver(RunEvent &event)
+{
+    switch (event.kind) {
+    case RunEvent::Kind::FolderBegun:
+        m_listener->FolderBegun(event.text);
+        break;
+    case RunEvent::Kind::BackupFolderSkipped:
+        m_listener->BackupFolderSkipped();
+        break;
+    case RunEvent::Kind::HiddenCounted:
+        m_result.hidden += event.count;
+        break;
+    case RunEvent::Kind::FolderListed:
+        m_listener->FolderListed(event.count);
+        break;
+    case RunEvent::Kind::FileStep:
+        // Asked before every file, where the listener stands in the run: a cancel comes at the same
+        // file as in a run on one thread, and the files decided after it are dropped.
+        if (m_listener->CancelRequested())
+            m_result.cancelled = true;
+        else
+            m_listener->FileStep();
+        break;
+    case RunEvent::Kind::FolderNotCreated:
+        m_result.foldersNotCreated.append(event.text);
+        m_listener->FolderNotCreated(event.text);
+        break;
+    case RunEvent::Kind::SourceUnreadable:
+    case RunEvent::Kind::FileUnreadable:
+        m_result.unreadable.append({ event.text, event.detail });
+        m_listener->SourceUnreadable(event.text, event.detail);
+        break;
+    case RunEvent::Kind::Planned:
+        if (!event.detail.isEmpty()) {
+            ++m_result.versionsKept;
+            m_listener->VersionKept(event.text, event.detail);
+        }
+        ++m_result.copied;
+        m_listener->FileCopied(event.text, event.count != 0);
+        break;
+    case RunEvent::Kind::Copied: {
+        const std::shared_ptr<CopyPool::Copy> job = std::move(event.copy);
+        forget(*job);
+        if (job->error)
+            std::rethrow_exception(job->error);
+        if (!job->dropped)
+            commitCopy(*job);
+        break;
+    }
+    }
+}
+
+QString TBackupRun::inFlightKey(const QString &target) const
+{
+    return m_ignoresCase ? target.toCaseFolded() : target;
+}
+
+// A copy that leaves the events kept back.
+void TBackupRun::forget(const CopyPool::Copy &job)
+{
+    --m_pendingCopies;
+    m_pendingBytes -= job.size;
+    m_inFlight.remove(inFlightKey(job.target));
+}
+
+// Passes on the events kept back, in order, up to the first copy still running. After a cancel, what
+// was decided for files is dropped (copies in hand end without a name); the walk's events still come.
+void TBackupRun::deliverReady()
+{
+    while (!m_pending.empty()) {
+        RunEvent &first = m_pending.front();
+        const bool drop = m_result.cancelled && first.PerFile();
+        if (!drop && first.copy && !first.copy->Finished())
+            return;
+        RunEvent event = std::move(first);
+        m_pending.pop_front();
+        if (drop) {
+            if (event.copy)
+                forget(*event.copy);
+            continue;
+        }
+        if (event.copy)
+            passOnProgress(*event.copy);
+        deliver(event);
+    }
+}
+
+// Waits for the first copy kept back to finish, telling the listener of its progress meanwhile (the
+// window stays responsive while a large file is copied).
+void TBackupRun::waitForFirstCopy()
+{
+    constexpr int kProgressIntervalMs = 20;
+    CopyPool::Copy &job = *m_pending.front().copy;
+    while (!m_pool->WaitFor(job, kProgressIntervalMs))
+        passOnProgress(job);
+}
+
+template <typename Done> void TBackupRun::deliverUntil(Done done)
+{
+    for (deliverReady(); !done(); deliverReady())
+        waitForFirstCopy();
+}
+
+void TBackupRun::passOnProgress(CopyPool::Copy &job)
+{
+    const int calls = job.progressCalls.load(std::memory_order_acquire);
+    if (calls == job.progressShown)
+        return;
+    job.progressShown = calls;
+    m_listener->CopyProgress(
+        job.source, job.copied.load(std::memory_order_relaxed), job.total.load(std::memory_order_relaxed));
+}
+
+void TBackupRun::DateiSichern(const QString &source)
 {
     if (insideBackupFolder(source)) {
         // A copy of the backup in the backup would grow with every run.
         if (!m_backupFolderNoted)
-            m_listener->BackupFolderSkipped();
+            post(RunEvent { RunEvent::Kind::BackupFolderSkipped });
         m_backupFolderNoted = true;
-        return 0;
+        return;
     }
-    return DateiKopierenWennNeuer(source, TargetPathOf(source)) ? 1 : 0;
+    DateiKopierenWennNeuer(source, TargetPathOf(source));
 }
 
-int TBackupRun::VerzeichnisSichern(const QString &folder)
+void TBackupRun::VerzeichnisSichern(const QString &folder)
 {
     // A blank folder line would list the working folder: never what the user meant.
     if (kol::IsBlank(folder))
-        return 0;
-    m_listener->FolderBegun(folder);
+        return;
+    post(RunEvent { RunEvent::Kind::FolderBegun, folder });
     QStringList *list = fileList ? fileList : &m_ownList;
     kol::ListingReport report;
     if (insideBackupFolder(folder)) {
@@ -305,18 +480,16 @@ int TBackupRun::VerzeichnisSichern(const QString &folder)
         kol::ListFolderFiles(folder, *list, m_job.zielDir, report);
     }
     if (report.excludedSkipped)
-        m_listener->BackupFolderSkipped();
-    m_result.hidden += report.hidden;
+        post(RunEvent { RunEvent::Kind::BackupFolderSkipped });
+    post(RunEvent { RunEvent::Kind::HiddenCounted, QString(), QString(), report.hidden });
     for (const QString &closed : report.unreadableFolders)
         unreadable(closed, QStringLiteral("Verzeichnis nicht lesbar"));
-    m_listener->FolderListed(list->size());
-    int sum = 0;
+    post(RunEvent { RunEvent::Kind::FolderListed, QString(), QString(), list->size() });
     const qsizetype count = list->size();
     for (qsizetype i = 0; i < count; ++i)
-        sum += DateiKopierenWennNeuer(list->at(i), TargetPathOf(list->at(i))) ? 1 : 0;
+        DateiKopierenWennNeuer(list->at(i), TargetPathOf(list->at(i)));
     if (list->isEmpty() && !report.excludedSkipped && !kol::DirExists(folder))
         unreadable(folder, QStringLiteral("Verzeichnis nicht gefunden"));
-    return sum;
 }
 
 RunResult TBackupRun::Run(BackupListener &listener)
@@ -331,13 +504,25 @@ RunResult TBackupRun::Run(BackupListener &listener)
     m_runFolder.clear();
     if (m_job.versionen && !m_job.zielDir.isEmpty())
         m_runFolder = BackupVersions::NewRunFolder(m_job.zielDir, kol::CurrentDateTime());
+    const int copiesAtOnce = threads > 0 ? threads : CopyPool::AutomaticThreads();
+    if (!preview && copiesAtOnce > 1) {
+        m_pool = std::make_unique<CopyPool>(copiesAtOnce, [this](CopyPool::Copy &job) {
+            prepareCopy(job, [&job](qint64 copied, qint64 total) {
+                job.copied.store(copied, std::memory_order_relaxed);
+                job.total.store(total, std::memory_order_relaxed);
+                job.progressCalls.fetch_add(1, std::memory_order_release);
+            });
+        });
+    }
     try {
         if (!m_job.settingsFile.isEmpty())
-            m_result.copied += DateiSichern(m_job.settingsFile);
+            DateiSichern(m_job.settingsFile);
         for (const QString &file : std::as_const(m_job.einzel))
-            m_result.copied += DateiSichern(file);
+            DateiSichern(file);
         for (const QString &folder : std::as_const(m_job.dirs))
-            m_result.copied += VerzeichnisSichern(folder);
+            VerzeichnisSichern(folder);
+        // A cancel, too, waits for the copies in hand and reports them.
+        deliverUntil([this] { return m_pending.empty(); });
     } catch (const kol::EAbort &) {
         m_result.cancelled = true;
     } catch (const kol::Exception &e) {
@@ -347,6 +532,13 @@ RunResult TBackupRun::Run(BackupListener &listener)
         m_result.failed = true;
         m_result.error = QString::fromLocal8Bit(e.what());
     }
+    // After a failure: copies not yet started are dropped, those in hand end complete but unreported, as
+    // a run on one thread would not have come to them.
+    m_pool.reset();
+    m_pending.clear();
+    m_inFlight.clear();
+    m_pendingCopies = 0;
+    m_pendingBytes = 0;
     if (!m_result.cancelled && listener.CancelRequested())
         m_result.cancelled = true;
     // Expired run folders go only after a run that went through: a cancel or a failure deletes nothing.

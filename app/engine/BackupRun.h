@@ -6,6 +6,7 @@
 // front ends write their closing lines.
 
 #include "engine/BackupJob.h"
+#include "engine/CopyPool.h"
 
 #include <QHash>
 #include <QList>
@@ -13,7 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
+#include <memory>
 
 // The command line's exit codes, also read from a run's result.
 enum class ExitCode {
@@ -109,6 +112,9 @@ public:
 
     // Preview: decides as always but creates and copies nothing.
     bool preview = false;
+    // Copies at once: 0 one per core (at most eight), 1 one after the other on the caller's thread.
+    // Whatever the number, the listener hears the same events in the same order.
+    int threads = 0;
     // Writes the backup's file system to disk at the end of a run; 0 or the system's error number. Tests
     // count the calls through it.
     std::function<int(const QString &folder)> flushFileSystem;
@@ -132,14 +138,64 @@ public:
     static QString VersionKeptSuffix(bool preview);
 
 private:
-    bool DateiKopierenWennNeuer(const QString &source, const QString &target);
-    int DateiSichern(const QString &source);
-    int VerzeichnisSichern(const QString &folder);
-    void unreadable(const QString &path, const QString &reason);
+    // What the listener hears of, kept back while a copy before it is still running.
+    struct RunEvent
+    {
+        enum class Kind {
+            FolderBegun,
+            BackupFolderSkipped,
+            HiddenCounted,
+            FolderListed,
+            FileStep,
+            FolderNotCreated,
+            SourceUnreadable, // a listed source: a folder, or a single file
+            FileUnreadable, // a file met on the way
+            Planned, // preview: a copy that would be made
+            Copied, // a copy handed to the pool
+        };
+        explicit RunEvent(Kind k, QString t = QString(), QString d = QString(), qsizetype n = 0,
+            std::shared_ptr<CopyPool::Copy> c = nullptr)
+            : kind(k)
+            , text(std::move(t))
+            , detail(std::move(d))
+            , count(n)
+            , copy(std::move(c))
+        { }
+
+        // What belongs to one file: dropped when a cancel comes before it is passed on.
+        bool PerFile() const
+        {
+            return kind == Kind::FileStep || kind == Kind::FolderNotCreated || kind == Kind::FileUnreadable
+                || kind == Kind::Planned || kind == Kind::Copied;
+        }
+
+        Kind kind;
+        QString text; // the folder, path or target
+        QString detail; // the reason, or the version path
+        qsizetype count; // listed files, hidden entries; planned: 1 when a copy is replaced
+        std::shared_ptr<CopyPool::Copy> copy; // the copy this event waits for
+    };
+
+    void DateiKopierenWennNeuer(const QString &source, const QString &target);
+    void DateiSichern(const QString &source);
+    void VerzeichnisSichern(const QString &folder);
+    void copy(const QString &source, const QString &target, bool replaced, qint64 size);
+    void prepareCopy(CopyPool::Copy &job, const std::function<void(qint64, qint64)> &progress) const;
+    void commitCopy(CopyPool::Copy &job);
+    void post(RunEvent event);
+    void deliver(RunEvent &event);
+    void forget(const CopyPool::Copy &job);
+    QString inFlightKey(const QString &target) const;
+    void deliverReady();
+    void waitForFirstCopy();
+    template <typename Done> void deliverUntil(Done done);
+    void passOnProgress(CopyPool::Copy &copy);
+    void unreadable(
+        const QString &path, const QString &reason, RunEvent::Kind kind = RunEvent::Kind::SourceUnreadable);
     bool insideBackupFolder(const QString &path) const;
     bool storedUnderOtherCase(const QString &source, const QString &target);
     QString versionPathOf(const QString &source) const;
-    bool keepVersion(const QString &source, const QString &target, const QString &version);
+    bool keepVersion(const QString &source, const QString &target, const QString &version) const;
     void removeExpiredVersions();
 
     BackupJob m_job;
@@ -154,4 +210,9 @@ private:
     QString m_caseFolder; // the target folder whose stored names are in m_caseNames
     QHash<QString, QString> m_caseNames; // its entries: the case-folded name and the name stored
     QString m_runFolder; // keeping replaced copies: this run's folder in the versions folder
+    std::unique_ptr<CopyPool> m_pool; // none when copying one file after the other
+    std::deque<RunEvent> m_pending; // events kept back behind a running copy, in list order
+    QSet<QString> m_inFlight; // the targets of the copies in m_pending (see inFlightKey)
+    int m_pendingCopies = 0;
+    qint64 m_pendingBytes = 0;
 };

@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -95,6 +96,30 @@ int SetCopyProgressInterval(int milliseconds);
 // and write it) and, when running as root, its owner and group. Raises EFileStreamError on failure;
 // false when nothing was done.
 bool CopyFileKeepDate(const QString &source, const QString &target, const CopyProgress &progress = {});
+
+// CopyFileKeepDate in two steps, for copies made on other threads and put in place in a fixed order.
+// Prepare writes contents, time and permissions into a file beside the target that has no name yet (or
+// a temporary one) and may run on any thread; Commit gives it the target's name. Destroyed uncommitted,
+// the copy leaves nothing behind and the target stays as it was.
+class PreparedCopy
+{
+public:
+    PreparedCopy(const QString &source, const QString &target);
+    ~PreparedCopy();
+    PreparedCopy(const PreparedCopy &) = delete;
+    PreparedCopy &operator=(const PreparedCopy &) = delete;
+
+    // False when there is nothing to copy (no regular file at source). Raises EFileStreamError.
+    bool Prepare(const CopyProgress &progress = {});
+    // Puts a prepared copy in place (nothing when Prepare found nothing). Raises EFileStreamError.
+    void Commit();
+
+private:
+    class FileCopy;
+    std::unique_ptr<FileCopy> m_copy;
+    bool m_prepared = false;
+};
+
 bool CopyFileTo(
     const QString &source, const QString &target, bool overwrite, const CopyProgress &progress = {});
 bool CreateDirectoryPath(const QString &folder, bool withMessage);

@@ -10,6 +10,7 @@
 #ifndef Q_OS_WIN
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -77,16 +78,17 @@ mode_t copyModeOf(mode_t sourceMode)
     return (sourceMode & 0777) | S_IRUSR | S_IWUSR;
 }
 
+} // namespace
+
 // One copy. Owns the open files and the temporary file; undoes everything unless committed.
-class FileCopy
+class PreparedCopy::FileCopy
 {
 public:
-    FileCopy(const QString &source, const QString &target, const CopyProgress &progress)
+    FileCopy(const QString &source, const QString &target)
         : m_source(source)
         , m_target(target)
         , m_sourceBytes(NativePath(source))
         , m_targetBytes(NativePath(target))
-        , m_progress(progress)
     { }
     ~FileCopy();
     FileCopy(const FileCopy &) = delete;
@@ -94,8 +96,9 @@ public:
 
     bool OpenSource();
     void OpenTemporaryTarget();
-    void CopyData();
+    void CopyData(const CopyProgress &progress);
     void ApplyTimeAndMode();
+    void CloseSource();
     void Commit();
 
 private:
@@ -115,11 +118,11 @@ private:
         throw EFCreateError(CreateErrorText(m_target, SystemReason(error)));
     }
 
-    const QString &m_source;
-    const QString &m_target;
+    const QString m_source;
+    const QString m_target;
     const QByteArray m_sourceBytes;
     const QByteArray m_targetBytes;
-    const CopyProgress &m_progress;
+    const CopyProgress *m_progress = nullptr; // while the data is copied
     QElapsedTimer m_sinceProgress;
     struct stat m_sourceStat = {};
     bool m_targetExists = false;
@@ -131,7 +134,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
 };
 
-FileCopy::~FileCopy()
+PreparedCopy::FileCopy::~FileCopy()
 {
     if (m_in >= 0)
         ::close(m_in);
@@ -142,7 +145,7 @@ FileCopy::~FileCopy()
 }
 
 // False when there is nothing to copy: missing, a folder, or a system entry that is never opened.
-bool FileCopy::OpenSource()
+bool PreparedCopy::FileCopy::OpenSource()
 {
     if (!StatPath(m_sourceBytes, m_sourceStat) || !S_ISREG(m_sourceStat.st_mode))
         return false;
@@ -155,7 +158,7 @@ bool FileCopy::OpenSource()
     return S_ISREG(m_sourceStat.st_mode);
 }
 
-void FileCopy::OpenTemporaryTarget()
+void PreparedCopy::FileCopy::OpenTemporaryTarget()
 {
     struct stat targetStat;
     m_targetExists = StatPath(m_targetBytes, targetStat);
@@ -197,13 +200,14 @@ void FileCopy::OpenTemporaryTarget()
     m_temporaryCreated = true;
 }
 
-void FileCopy::reportProgress(qint64 copied)
+void PreparedCopy::FileCopy::reportProgress(qint64 copied)
 {
-    detail::ReportCopyProgress(m_progress, m_sinceProgress, copied, qint64(m_sourceStat.st_size));
+    if (m_progress)
+        detail::ReportCopyProgress(*m_progress, m_sinceProgress, copied, qint64(m_sourceStat.st_size));
 }
 
 // Where the next run of data begins (a hole is skipped); false when only a hole is left.
-bool FileCopy::nextDataRun(qint64 &copied, qint64 &dataEnd)
+bool PreparedCopy::FileCopy::nextDataRun(qint64 &copied, qint64 &dataEnd)
 {
     const off_t data = ::lseek(m_in, copied, SEEK_DATA);
     if (data < 0 && errno == ENXIO)
@@ -227,7 +231,7 @@ bool FileCopy::nextDataRun(qint64 &copied, qint64 &dataEnd)
 
 // Copies from the offset reached up to end (or the end of the file): by the kernel while it can, then
 // through the buffer, which also reports exact read and write errors.
-void FileCopy::copyRange(qint64 &copied, qint64 end, bool &kernelCopy)
+void PreparedCopy::FileCopy::copyRange(qint64 &copied, qint64 end, bool &kernelCopy)
 {
     constexpr qsizetype kBlock = 1 << 20;
     const qint64 total = qint64(m_sourceStat.st_size);
@@ -268,8 +272,10 @@ void FileCopy::copyRange(qint64 &copied, qint64 end, bool &kernelCopy)
     }
 }
 
-void FileCopy::CopyData()
+void PreparedCopy::FileCopy::CopyData(const CopyProgress &progress)
 {
+    m_progress = &progress;
+    const auto done = qScopeGuard([this] { m_progress = nullptr; });
     const qint64 total = qint64(m_sourceStat.st_size);
     // A file with holes (fewer blocks on disk than its size, as disk images often are): only its data
     // is copied, and the holes stay holes in the copy instead of being written out as zeros.
@@ -292,7 +298,7 @@ void FileCopy::CopyData()
         failWrite(errno);
 }
 
-void FileCopy::ApplyTimeAndMode()
+void PreparedCopy::FileCopy::ApplyTimeAndMode()
 {
     // The source's time in its 2-second DOS form; a time outside that form is kept as it is.
     struct timespec times[2];
@@ -324,7 +330,15 @@ void FileCopy::ApplyTimeAndMode()
         failWrite(errno);
 }
 
-void FileCopy::Commit()
+// The source is not needed once the copy has its contents and time: a prepared copy waiting for its
+// turn keeps one descriptor, not two.
+void PreparedCopy::FileCopy::CloseSource()
+{
+    if (m_in >= 0)
+        ::close(std::exchange(m_in, -1));
+}
+
+void PreparedCopy::FileCopy::Commit()
 {
     // No fsync per file, as with cp and rsync: it would multiply the time of a first backup. The run
     // flushes the backup's file system once at its end; the name is given only to a complete copy.
@@ -355,18 +369,39 @@ void FileCopy::Commit()
     m_temporaryCreated = false;
 }
 
-} // namespace
+PreparedCopy::PreparedCopy(const QString &source, const QString &target)
+    : m_copy(std::make_unique<FileCopy>(source, target))
+{ }
+
+PreparedCopy::~PreparedCopy() = default;
+
+bool PreparedCopy::Prepare(const CopyProgress &progress)
+{
+    if (!m_copy->OpenSource())
+        return false;
+    m_copy->OpenTemporaryTarget();
+    m_copy->CopyData(progress);
+    m_copy->ApplyTimeAndMode();
+    m_copy->CloseSource();
+    m_prepared = true;
+    return true;
+}
+
+void PreparedCopy::Commit()
+{
+    if (!m_prepared)
+        return;
+    m_prepared = false;
+    m_copy->Commit();
+}
 
 bool CopyFileKeepDate(const QString &source, const QString &target, const CopyProgress &progress)
 {
     if (SameTrimmedText(source, target))
         return false;
-    FileCopy copy(source, target, progress);
-    if (!copy.OpenSource())
+    PreparedCopy copy(source, target);
+    if (!copy.Prepare(progress))
         return false;
-    copy.OpenTemporaryTarget();
-    copy.CopyData();
-    copy.ApplyTimeAndMode();
     copy.Commit();
     return true;
 }

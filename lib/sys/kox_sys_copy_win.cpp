@@ -54,6 +54,33 @@ bool CopyFileKeepDate(const QString &source, const QString &target, const CopyPr
     return true;
 }
 
+// Here the whole copy is made when it is put in place: QSaveFile gives no handle to a finished copy.
+class PreparedCopy::FileCopy
+{
+public:
+    QString source;
+    QString target;
+};
+
+PreparedCopy::PreparedCopy(const QString &source, const QString &target)
+    : m_copy(std::make_unique<FileCopy>(FileCopy { source, target }))
+{ }
+
+PreparedCopy::~PreparedCopy() = default;
+
+bool PreparedCopy::Prepare(const CopyProgress &)
+{
+    m_prepared = detail::FileExists(m_copy->source);
+    return m_prepared;
+}
+
+void PreparedCopy::Commit()
+{
+    if (m_prepared && !SameTrimmedText(m_copy->source, m_copy->target))
+        CopyFileKeepDate(m_copy->source, m_copy->target);
+    m_prepared = false;
+}
+
 } // namespace kol
 
 #endif

@@ -181,7 +181,7 @@ private slots:
         WriteFile(f.src + u"/sub/other.txt"_s, "o");
         f.WriteJob({}, { f.src + u"/sub"_s }, stick + u"/"_s);
         const RunResult r = f.Run(f.Job());
-        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.exitCode == 1, qPrintable(r.err));
         QVERIFY2(r.out.contains(u"2 Dateien wurden gesichert."_s), qPrintable(r.out.join(u'\n')));
         QVERIFY2(r.err.contains(u"auf dem Sicherungsdatenträger schon als "_s), qPrintable(r.err));
         QVERIFY2(r.err.contains(u" vorhanden)"_s), qPrintable(r.err));

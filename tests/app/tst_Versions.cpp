@@ -356,20 +356,23 @@ private slots:
         QVERIFY(p.waitForFinished());
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
 
+        // The copy is written beside the target and the old copy moved away only when the new one is
+        // complete: killed before, the old copy is still in place (or, killed between the two steps, in
+        // the versions folder).
         const QStringList runs = runFolders();
-        QCOMPARE(runs.size(), 1);
-        const QString version = kept(runs.first(), source);
+        QVERIFY(runs.size() <= 1);
         const bool inPlace = ReadFile(target) == "alte Sicherung";
-        const bool keptAway = ReadFile(version) == "alte Sicherung";
+        const bool keptAway = !runs.isEmpty() && ReadFile(kept(runs.first(), source)) == "alte Sicherung";
         QVERIFY2(inPlace || keptAway, "the old state is lost");
         QVERIFY(!QFileInfo::exists(target) || inPlace);
         if (keptAway)
-            QCOMPARE(ModificationTime(version), old);
+            QCOMPARE(ModificationTime(kept(runs.first(), source)), old);
 
         const ProcessResult r = f.Run(f.Job());
         QCOMPARE(r.exitCode, 0);
         QVERIFY(sameContents(source, target));
-        QCOMPARE(ReadFile(version), QByteArray("alte Sicherung"));
+        QCOMPARE(runFolders().size(), 1);
+        QCOMPARE(ReadFile(kept(runFolders().first(), source)), QByteArray("alte Sicherung"));
         QCOMPARE(kol::test::TemporaryCopiesBelow(f.dst), QStringList());
     }
 
