@@ -34,6 +34,7 @@ void installCancelHandlers()
 {
     struct sigaction action = {};
     action.sa_handler = onCancelSignal;
+    action.sa_flags = SA_RESTART; // a cancel ends the run where it asks for one, never a call in a copy
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
@@ -92,6 +93,7 @@ struct Options
     QString stand; // --stand: the time whose state is restored (empty: the backup copy)
     QString restoreTo; // --nach: where to (empty: the source file itself)
     bool overwrite = false; // --ueberschreiben
+    bool oneAfterTheOther = false; // --nacheinander
 };
 
 const QString kSettingsOption = QStringLiteral("einstellungen");
@@ -115,8 +117,9 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString &error
     const QCommandLineOption stand(QStringLiteral("stand"), QString(), QStringLiteral("ZEIT"));
     const QCommandLineOption restoreTo(QStringLiteral("nach"), QString(), QStringLiteral("ZIEL"));
     const QCommandLineOption overwrite(QStringLiteral("ueberschreiben"));
-    parser.addOptions(
-        { run, preview, help, settings, protocol, versions, restore, stand, restoreTo, overwrite });
+    const QCommandLineOption oneAfterTheOther(QStringLiteral("nacheinander"));
+    parser.addOptions({ run, preview, help, settings, protocol, versions, restore, stand, restoreTo,
+        overwrite, oneAfterTheOther });
     if (!parser.parse(QStringList { QStringLiteral("Pelomar") } + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
@@ -153,6 +156,7 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString &error
     o.stand = parser.value(stand);
     o.restoreTo = parser.value(restoreTo);
     o.overwrite = parser.isSet(overwrite);
+    o.oneAfterTheOther = parser.isSet(oneAfterTheOther);
     if (!o.help) {
         const int modes = int(o.run || o.preview) + int(parser.isSet(versions)) + int(parser.isSet(restore));
         if (modes > 1) {
@@ -354,6 +358,8 @@ ExitCode runJob(const Options &options)
     if (!loaded)
         return ExitCode::Failed;
     BackupJob job = std::move(*loaded);
+    if (options.oneAfterTheOther)
+        job.kopienGleichzeitig = 1;
     if (!checkBackupFolder(job.zielDir, options.preview))
         return ExitCode::Failed;
     LogWriter log;
@@ -498,7 +504,8 @@ bool IsCommandLineInvocation(const QStringList &arguments)
 QString CommandLineUsage()
 {
     return QStringLiteral(
-        "Aufruf: Pelomar [--sichern] [--vorschau] [--einstellungen DATEI] [--protokoll DATEI]\n"
+        "Aufruf: Pelomar [--sichern] [--vorschau] [--nacheinander] [--einstellungen DATEI]\n"
+        "                [--protokoll DATEI]\n"
         "        Pelomar --versionen DATEI [--einstellungen DATEI]\n"
         "        Pelomar --wiederherstellen DATEI [--stand \"TT.MM.JJJJ hh:nn:ss\"] [--nach ZIEL]\n"
         "                [--ueberschreiben] [--einstellungen DATEI]\n"
@@ -510,6 +517,9 @@ QString CommandLineUsage()
         "  --sichern               die gespeicherte Sicherung ausführen\n"
         "  --vorschau              nur anzeigen, welche Dateien gesichert würden; nichts wird\n"
         "                          kopiert oder angelegt\n"
+        "  --nacheinander          eine Datei nach der anderen kopieren (sonst mehrere zugleich,\n"
+        "                          eine je Prozessorkern; in der Einstellungsdatei:\n"
+        "                          [Sicherung] KopienGleichzeitig=1)\n"
         "  --einstellungen DATEI   eine andere Einstellungsdatei lesen\n"
         "  --protokoll DATEI       die Meldungen mit Beginn und Ende an DATEI anhängen\n"
         "  --versionen DATEI       die Sicherungskopie von DATEI und ihre aufbewahrten alten\n"

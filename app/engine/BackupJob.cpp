@@ -33,7 +33,14 @@ BackupJob BackupJob::Load(const kol::TmevIniFile &ini)
     job.versionen = ini.ReadBool(section, kVersionen, false);
     job.versionenTage = qBound(kVersionenTageMin,
         ini.ReadInteger(section, kVersionenTage, kVersionenTageDefault), kVersionenTageMax);
+    job.kopienGleichzeitig = LoadKopienGleichzeitig(ini);
     return job;
+}
+
+int BackupJob::LoadKopienGleichzeitig(const kol::TmevIniFile &ini)
+{
+    return qBound(
+        0, ini.ReadInteger(QStringLiteral("Sicherung"), QStringLiteral("KopienGleichzeitig"), 0), kKopienMax);
 }
 
 void BackupJob::Save(kol::TmevIniFile &ini) const

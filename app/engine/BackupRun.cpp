@@ -251,10 +251,15 @@ void TBackupRun::DateiKopierenWennNeuer(const QString &source, const QString &ta
         post(RunEvent { RunEvent::Kind::Planned, target, version, t.exists ? 1 : 0 });
         return;
     }
+    // The files of a folder come one after the other: its target folder is made (or found) once.
     const QString folder = kol::FilePathOf(target);
-    if (!kol::CreateMirroredDirectory(folder, kol::FilePathOf(source))) {
-        post(RunEvent { RunEvent::Kind::FolderNotCreated, kol::IncludeBackslash(kol::TrimBlank(folder)) });
-        return;
+    if (folder != m_targetFolder) {
+        if (!kol::CreateMirroredDirectory(folder, kol::FilePathOf(source))) {
+            post(
+                RunEvent { RunEvent::Kind::FolderNotCreated, kol::IncludeBackslash(kol::TrimBlank(folder)) });
+            return;
+        }
+        m_targetFolder = folder;
     }
     copy(source, target, t.exists, s.size);
 }
@@ -279,7 +284,8 @@ void TBackupRun::copy(const QString &source, const QString &target, bool replace
     // The run decides ahead of the copies, but not too far: a failure or a cancel leaves little work
     // in hand to be thrown away.
     constexpr qint64 kBytesAhead = 64 << 20;
-    const int copiesAhead = 4 * m_pool->Threads();
+    constexpr int kCopiesAheadPerThread = 32; // each holds the descriptor of its prepared copy
+    const int copiesAhead = kCopiesAheadPerThread * m_pool->Threads();
     deliverUntil([this, copiesAhead] {
         return m_pendingCopies < copiesAhead && (m_pendingBytes < kBytesAhead || m_pendingCopies == 0);
     });
@@ -296,7 +302,9 @@ void TBackupRun::copy(const QString &source, const QString &target, bool replace
 // does not change while copies are running.
 void TBackupRun::prepareCopy(CopyPool::Copy &job, const std::function<void(qint64, qint64)> &progress) const
 {
-    job.prepared = std::make_unique<kol::PreparedCopy>(job.source, job.target);
+    // The decision has just found the source to be a file, and whether a copy stands at the target.
+    job.prepared = std::make_unique<kol::PreparedCopy>(
+        job.source, job.target, kol::CopyFacts { .sourceIsFile = true, .targetMissing = !job.replaced });
     job.prepared->Prepare(progress);
 }
 
@@ -500,11 +508,15 @@ RunResult TBackupRun::Run(BackupListener &listener)
     m_reported.clear();
     m_decided.clear();
     m_backupFolderNoted = false;
+    m_targetFolder.clear();
     m_ignoresCase = !preview && !m_job.zielDir.isEmpty() && kol::IgnoresLetterCase(m_job.zielDir);
     m_runFolder.clear();
     if (m_job.versionen && !m_job.zielDir.isEmpty())
         m_runFolder = BackupVersions::NewRunFolder(m_job.zielDir, kol::CurrentDateTime());
-    const int copiesAtOnce = threads > 0 ? threads : CopyPool::AutomaticThreads();
+    // However many copies are made at once, the listener hears the same events in the same order; with
+    // one, the copies are made on this thread.
+    const int copiesAtOnce
+        = m_job.kopienGleichzeitig > 0 ? m_job.kopienGleichzeitig : CopyPool::AutomaticThreads();
     if (!preview && copiesAtOnce > 1) {
         m_pool = std::make_unique<CopyPool>(copiesAtOnce, [this](CopyPool::Copy &job) {
             prepareCopy(job, [&job](qint64 copied, qint64 total) {

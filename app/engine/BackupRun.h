@@ -112,9 +112,6 @@ public:
 
     // Preview: decides as always but creates and copies nothing.
     bool preview = false;
-    // Copies at once: 0 one per core (at most eight), 1 one after the other on the caller's thread.
-    // Whatever the number, the listener hears the same events in the same order.
-    int threads = 0;
     // Writes the backup's file system to disk at the end of a run; 0 or the system's error number. Tests
     // count the calls through it.
     std::function<int(const QString &folder)> flushFileSystem;
@@ -209,6 +206,7 @@ private:
     bool m_ignoresCase = false; // the backup folder's file system takes names in any letter case
     QString m_caseFolder; // the target folder whose stored names are in m_caseNames
     QHash<QString, QString> m_caseNames; // its entries: the case-folded name and the name stored
+    QString m_targetFolder; // the target folder made last (it exists)
     QString m_runFolder; // keeping replaced copies: this run's folder in the versions folder
     std::unique_ptr<CopyPool> m_pool; // none when copying one file after the other
     std::deque<RunEvent> m_pending; // events kept back behind a running copy, in list order

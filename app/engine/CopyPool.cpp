@@ -1,19 +1,21 @@
 #include "engine/CopyPool.h"
 
+#include "engine/BackupJob.h"
 #include "sys/kox_sys.h"
 
 #include <QThread>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <pthread.h>
 
 CopyPool::Copy::Copy() = default;
 CopyPool::Copy::~Copy() = default;
 
 int CopyPool::AutomaticThreads()
 {
-    constexpr int kMost = 8;
-    return std::clamp(QThread::idealThreadCount(), 1, kMost);
+    return std::clamp(QThread::idealThreadCount(), 1, BackupJob::kKopienMax);
 }
 
 CopyPool::CopyPool(int threads, Work work)
@@ -47,8 +49,13 @@ void CopyPool::Submit(std::shared_ptr<Copy> copy)
             return;
         }
         m_queue.push_back(std::move(copy));
+        // A worker busy with a copy takes the next one without being woken, and an idle one is woken
+        // for a batch of copies, not for each: a wake-up costs as much as a small copy. WaitFor wakes
+        // them for what is left.
+        if (m_idle == 0 || m_queue.size() < kBatch)
+            return;
     }
-    m_queued.notify_one();
+    m_queued.notify_all();
 }
 
 bool CopyPool::WaitFor(const Copy &copy, int milliseconds)
@@ -56,7 +63,13 @@ bool CopyPool::WaitFor(const Copy &copy, int milliseconds)
     if (copy.Finished())
         return true;
     std::unique_lock lock(m_mutex);
-    return m_finished.wait_for(lock, std::chrono::milliseconds(milliseconds), [&copy] { return copy.Finished(); });
+    if (m_idle > 0 && !m_queue.empty())
+        m_queued.notify_all();
+    ++m_waiting;
+    const bool finished = m_finished.wait_for(
+        lock, std::chrono::milliseconds(milliseconds), [&copy] { return copy.Finished(); });
+    --m_waiting;
+    return finished;
 }
 
 void CopyPool::dropQueued()
@@ -70,11 +83,20 @@ void CopyPool::dropQueued()
 
 void CopyPool::work()
 {
+    // Signals sent to the process (a cancel by SIGINT or SIGTERM) go to the run's own thread, never into
+    // a copy's calls.
+    sigset_t sent;
+    sigemptyset(&sent);
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGCHLD })
+        sigaddset(&sent, signal);
+    pthread_sigmask(SIG_BLOCK, &sent, nullptr);
     for (;;) {
         std::shared_ptr<Copy> copy;
         {
             std::unique_lock lock(m_mutex);
+            ++m_idle;
             m_queued.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            --m_idle;
             if (m_queue.empty())
                 return;
             copy = std::move(m_queue.front());
@@ -85,6 +107,7 @@ void CopyPool::work()
         } catch (...) {
             copy->error = std::current_exception();
         }
+        bool waited = false;
         {
             const std::lock_guard lock(m_mutex);
             // The run ends at the first failure in list order; every copy still queued lies after this
@@ -92,7 +115,9 @@ void CopyPool::work()
             if (copy->error)
                 dropQueued();
             copy->m_finished.store(true, std::memory_order_release);
+            waited = m_waiting > 0;
         }
-        m_finished.notify_all();
+        if (waited)
+            m_finished.notify_all();
     }
 }

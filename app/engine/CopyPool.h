@@ -77,11 +77,15 @@ private:
     void work();
     void dropQueued(); // with m_mutex held
 
+    static constexpr size_t kBatch = 16;
+
     Work m_work;
     std::mutex m_mutex;
     std::condition_variable m_queued; // a copy was submitted, or the pool stops
     std::condition_variable m_finished; // a copy finished
     std::deque<std::shared_ptr<Copy>> m_queue;
     bool m_stopping = false;
+    int m_idle = 0; // workers waiting for a copy
+    int m_waiting = 0; // callers of WaitFor
     std::vector<std::thread> m_threads;
 };

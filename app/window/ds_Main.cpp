@@ -7,6 +7,7 @@
 #include "controls/mevWizard.h"
 #include "platform/MemoLines.h"
 #include "progress/kox_Tacho.h"
+#include "settings/Mev_ini.h"
 #include "settings/kox_Parameter.h"
 #include "sys/kox_sys.h"
 #include "sys/mevBox.h"
@@ -1004,6 +1005,8 @@ BackupJob Tam_Main::JobOfControls() const
     job.blacklist = me_Blacklist->Lines();
     job.versionen = cb_Versionen->isChecked();
     job.versionenTage = se_VersionenTage->value();
+    if (const QString file = PAR->GetIniDateiName(); QFileInfo(file).isFile())
+        job.kopienGleichzeitig = BackupJob::LoadKopienGleichzeitig(kol::TmevIniFile(file));
     return job;
 }
 

@@ -101,10 +101,17 @@ bool CopyFileKeepDate(const QString &source, const QString &target, const CopyPr
 // Prepare writes contents, time and permissions into a file beside the target that has no name yet (or
 // a temporary one) and may run on any thread; Commit gives it the target's name. Destroyed uncommitted,
 // the copy leaves nothing behind and the target stays as it was.
+// What the caller of a copy has just found out and need not be asked again.
+struct CopyFacts
+{
+    bool sourceIsFile = false; // the source is a regular file (links followed)
+    bool targetMissing = false; // nothing stands at the target
+};
+
 class PreparedCopy
 {
 public:
-    PreparedCopy(const QString &source, const QString &target);
+    PreparedCopy(const QString &source, const QString &target, CopyFacts facts = {});
     ~PreparedCopy();
     PreparedCopy(const PreparedCopy &) = delete;
     PreparedCopy &operator=(const PreparedCopy &) = delete;

@@ -49,10 +49,19 @@ QByteArray temporaryNameFor(const QByteArray &name)
     return '.' + name.left(200) + '.' + QByteArray::number(hash, 16).rightJustified(16, '0') + suffix;
 }
 
+bool runsAsRoot()
+{
+    static const bool root = ::geteuid() == 0;
+    return root;
+}
+
 // Gives a file opened with O_TMPFILE the name path: through /proc (any user), else by the descriptor
 // itself (needs privileges). 0, or the errno of the failure.
 int linkUnnamedFile(int fd, const QByteArray &path)
 {
+    // With privileges by the descriptor itself, which saves the lookup through /proc.
+    if (runsAsRoot() && ::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0)
+        return 0;
     const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
         return 0;
@@ -84,11 +93,12 @@ mode_t copyModeOf(mode_t sourceMode)
 class PreparedCopy::FileCopy
 {
 public:
-    FileCopy(const QString &source, const QString &target)
+    FileCopy(const QString &source, const QString &target, CopyFacts facts)
         : m_source(source)
         , m_target(target)
         , m_sourceBytes(NativePath(source))
         , m_targetBytes(NativePath(target))
+        , m_facts(facts)
     { }
     ~FileCopy();
     FileCopy(const FileCopy &) = delete;
@@ -99,6 +109,7 @@ public:
     void CopyData(const CopyProgress &progress);
     void ApplyTimeAndMode();
     void CloseSource();
+    void StartWriteBack();
     void Commit();
 
 private:
@@ -122,7 +133,9 @@ private:
     const QString m_target;
     const QByteArray m_sourceBytes;
     const QByteArray m_targetBytes;
+    const CopyFacts m_facts;
     const CopyProgress *m_progress = nullptr; // while the data is copied
+    bool m_modeSet = false; // the copy was created with its final permission bits
     QElapsedTimer m_sinceProgress;
     struct stat m_sourceStat = {};
     bool m_targetExists = false;
@@ -147,7 +160,7 @@ PreparedCopy::FileCopy::~FileCopy()
 // False when there is nothing to copy: missing, a folder, or a system entry that is never opened.
 bool PreparedCopy::FileCopy::OpenSource()
 {
-    if (!StatPath(m_sourceBytes, m_sourceStat) || !S_ISREG(m_sourceStat.st_mode))
+    if (!m_facts.sourceIsFile && (!StatPath(m_sourceBytes, m_sourceStat) || !S_ISREG(m_sourceStat.st_mode)))
         return false;
     m_in = ::open(m_sourceBytes.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (m_in < 0)
@@ -161,7 +174,7 @@ bool PreparedCopy::FileCopy::OpenSource()
 void PreparedCopy::FileCopy::OpenTemporaryTarget()
 {
     struct stat targetStat;
-    m_targetExists = StatPath(m_targetBytes, targetStat);
+    m_targetExists = !m_facts.targetMissing && StatPath(m_targetBytes, targetStat);
     if (m_targetExists) {
         if (S_ISDIR(targetStat.st_mode))
             failCreate(EISDIR);
@@ -176,24 +189,27 @@ void PreparedCopy::FileCopy::OpenTemporaryTarget()
     if (targetName.isEmpty())
         failCreate(EISDIR);
     m_temporary = m_targetBytes.left(cut + 1) + temporaryNameFor(targetName);
-    // Created for the owner alone: a private source is never readable by others while it is copied.
-    constexpr mode_t kPrivate = S_IRUSR | S_IWUSR;
+    // Created with its final permission bits where the file-creation mask lets them through (saves a
+    // change of the mode), else for the owner alone: never readable by more than its source.
+    const mode_t finalMode = copyModeOf(m_sourceStat.st_mode);
+    m_modeSet = (finalMode & detail::ProcessUmask()) == 0;
+    const mode_t createMode = m_modeSet ? finalMode : mode_t(S_IRUSR | S_IWUSR);
     // Linking an unnamed file needs /proc, or privileges.
-    static const bool canLinkUnnamed = ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0;
+    static const bool canLinkUnnamed = ::access("/proc/self/fd", F_OK) == 0 || runsAsRoot();
     if (!m_targetExists && canLinkUnnamed) {
         // A new target: an unnamed file in the target's folder, given the target's name when complete.
         // Saves the second change of the folder that a named temporary file costs; where the file
         // system cannot do it, the named temporary file below.
         const QByteArray folder = cut > 0 ? m_targetBytes.left(cut) : QByteArray(cut == 0 ? "/" : ".");
-        m_out = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, kPrivate);
+        m_out = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, createMode);
         m_anonymous = m_out >= 0;
     }
     if (m_out >= 0)
         return;
-    m_out = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivate);
+    m_out = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
     if (m_out < 0 && errno == EEXIST) {
         ::unlink(m_temporary.constData()); // a leftover of an interrupted run
-        m_out = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivate);
+        m_out = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
     }
     if (m_out < 0)
         failCreate(errno);
@@ -322,11 +338,19 @@ void PreparedCopy::FileCopy::ApplyTimeAndMode()
     // Without its time the copy would look newer than its source and hide later changes of it.
     if (::futimens(m_out, times) != 0)
         failWrite(errno);
-    if (::geteuid() == 0 && ::fchown(m_out, m_sourceStat.st_uid, m_sourceStat.st_gid) != 0
-        && !cannotHoldModes(errno))
-        failWrite(errno);
-    // After the owner: changing the owner may clear bits that the mode sets.
-    if (::fchmod(m_out, copyModeOf(m_sourceStat.st_mode)) != 0 && !cannotHoldModes(errno))
+    if (runsAsRoot()) {
+        // The owner and group of the source; a copy that has them already (its folder may give it
+        // another group) is not changed.
+        struct stat created;
+        const bool same = ::fstat(m_out, &created) == 0 && created.st_uid == m_sourceStat.st_uid
+            && created.st_gid == m_sourceStat.st_gid;
+        if (!same && ::fchown(m_out, m_sourceStat.st_uid, m_sourceStat.st_gid) != 0
+            && !cannotHoldModes(errno))
+            failWrite(errno);
+        if (!same)
+            m_modeSet = false; // changing the owner may clear bits that the mode sets
+    }
+    if (!m_modeSet && ::fchmod(m_out, copyModeOf(m_sourceStat.st_mode)) != 0 && !cannotHoldModes(errno))
         failWrite(errno);
 }
 
@@ -336,6 +360,16 @@ void PreparedCopy::FileCopy::CloseSource()
 {
     if (m_in >= 0)
         ::close(std::exchange(m_in, -1));
+}
+
+// The data goes to the disk now, while further files are copied, instead of all of it at the flush
+// that ends the run. Only a start: nothing waits for it.
+void PreparedCopy::FileCopy::StartWriteBack()
+{
+    // Small files are left to the flush: started one by one, their writes cost more than they save.
+    constexpr qint64 kWriteBackFrom = 128 << 10;
+    if (qint64(m_sourceStat.st_size) >= kWriteBackFrom)
+        ::sync_file_range(m_out, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void PreparedCopy::FileCopy::Commit()
@@ -369,8 +403,8 @@ void PreparedCopy::FileCopy::Commit()
     m_temporaryCreated = false;
 }
 
-PreparedCopy::PreparedCopy(const QString &source, const QString &target)
-    : m_copy(std::make_unique<FileCopy>(source, target))
+PreparedCopy::PreparedCopy(const QString &source, const QString &target, CopyFacts facts)
+    : m_copy(std::make_unique<FileCopy>(source, target, facts))
 { }
 
 PreparedCopy::~PreparedCopy() = default;
@@ -383,6 +417,7 @@ bool PreparedCopy::Prepare(const CopyProgress &progress)
     m_copy->CopyData(progress);
     m_copy->ApplyTimeAndMode();
     m_copy->CloseSource();
+    m_copy->StartWriteBack();
     m_prepared = true;
     return true;
 }

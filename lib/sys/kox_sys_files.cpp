@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -269,17 +270,6 @@ private:
     qsizetype *m_hidden = nullptr;
 };
 
-// The process's file-creation mask (read once: the program never changes it).
-mode_t currentUmask()
-{
-    static const mode_t mask = [] {
-        const mode_t m = ::umask(022);
-        ::umask(m);
-        return m;
-    }();
-    return mask;
-}
-
 bool makeDirectoryChain(const QByteArray &path)
 {
     struct stat st;
@@ -300,6 +290,28 @@ bool makeDirectoryChain(const QByteArray &path)
 } // namespace
 
 namespace detail {
+
+// Read once (the program never changes it): from /proc where it can, because asking umask() means
+// setting it, which would race with files created meanwhile on other threads.
+mode_t ProcessUmask()
+{
+    static const mode_t mask = [] {
+        if (FILE *status = std::fopen("/proc/self/status", "re")) {
+            char line[256];
+            unsigned value = 0;
+            bool found = false;
+            while (!found && std::fgets(line, sizeof line, status))
+                found = std::sscanf(line, "Umask: %o", &value) == 1;
+            std::fclose(status);
+            if (found)
+                return mode_t(value);
+        }
+        const mode_t m = ::umask(022);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
 
 bool MakeDirectoryChain(const QString &folder)
 {
@@ -374,24 +386,35 @@ FileStamp FileStampOf(const QString &path)
 bool CreateMirroredDirectory(const QString &folder, const QString &sourceFolder)
 {
     const QByteArray target = NativePath(IncludeBackslash(folder));
+    if (target.isEmpty())
+        return false;
+    // The folders that are missing, found from the end: usually only the last one or two, so each
+    // level costs one lookup, not one for every level above it.
     struct stat st;
-    if (StatPath(target, st))
-        return S_ISDIR(st.st_mode);
+    std::vector<qsizetype> missing; // the positions of the separators that end them, deepest first
+    for (qsizetype end = target.size() - 1; end > 0; end = target.lastIndexOf('/', end - 1)) {
+        if (target.at(end - 1) == '/')
+            continue; // a doubled separator ends no folder of its own
+        if (StatPath(target.left(end), st)) {
+            if (!S_ISDIR(st.st_mode))
+                return false;
+            break;
+        }
+        missing.push_back(end);
+    }
+    if (missing.empty())
+        return true;
     const QByteArray source = NativePath(IncludeBackslash(sourceFolder));
     // Folder k of the target mirrors the source folder with as many components cut off its end.
     const bool mirrors = target.endsWith(source);
     static const bool asRoot = ::geteuid() == 0;
-    for (qsizetype i = 1; i <= target.size(); ++i) {
-        if (i < target.size() && target.at(i) != '/')
-            continue;
-        const QByteArray prefix = target.left(i);
-        if (prefix.endsWith('/') || StatPath(prefix, st))
-            continue;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        const QByteArray prefix = target.left(*it);
         if (::mkdir(prefix.constData(), S_IRWXU) != 0 && errno != EEXIST)
             return false;
         // The mode (and as root the owner) of the source folder it mirrors; the owner keeps rwx.
-        const qsizetype rest = target.size() - i; // bytes of the target after this folder
-        mode_t mode = 0777 & ~currentUmask();
+        const qsizetype rest = target.size() - *it; // bytes of the target after this folder
+        mode_t mode = 0777 & ~detail::ProcessUmask();
         if (mirrors && rest < source.size()) {
             struct stat model;
             const QByteArray modelPath = source.left(source.size() - rest);
@@ -564,6 +587,28 @@ bool nameTaken(const QString &path)
 } // namespace
 
 namespace detail {
+
+// Read once (the program never changes it): from /proc where it can, because asking umask() means
+// setting it, which would race with files created meanwhile on other threads.
+mode_t ProcessUmask()
+{
+    static const mode_t mask = [] {
+        if (FILE *status = std::fopen("/proc/self/status", "re")) {
+            char line[256];
+            unsigned value = 0;
+            bool found = false;
+            while (!found && std::fgets(line, sizeof line, status))
+                found = std::sscanf(line, "Umask: %o", &value) == 1;
+            std::fclose(status);
+            if (found)
+                return mode_t(value);
+        }
+        const mode_t m = ::umask(022);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
 
 bool MakeDirectoryChain(const QString &folder)
 {
