@@ -63,9 +63,9 @@ public:
     QString shown(const QString &text) const
     {
         // The run folder of the kept copies is named after the run's start.
-        static const QRegularExpression runFolder(u"/Pelomar-Versionen/[^/]+/"_s);
+        static const QRegularExpression runFolder(u"Pelomar-Versionen/[^/]+/"_s);
         QString out = text;
-        return out.replace(m_backup, u"<ziel>"_s).replace(runFolder, u"/Pelomar-Versionen/<lauf>/"_s);
+        return out.replace(m_backup, u"<ziel>"_s).replace(runFolder, u"Pelomar-Versionen/<lauf>/"_s);
     }
 
 private:
@@ -127,8 +127,10 @@ private:
         const QDateTime old(QDate(2020, 3, 4), QTime(5, 6, 8));
         for (int folder = 0; folder < 6; ++folder) {
             for (int i = 0; i < 40; ++i) {
-                const QString name = u"f%1/n%2.txt"_s.arg(folder, 2, 10, QLatin1Char('0')).arg(i, 3, 10, QLatin1Char('0'));
-                const QByteArray contents = QByteArray::number(folder * 1000 + i).repeated(1 + (i * 37) % 900);
+                const QString name
+                    = u"f%1/n%2.txt"_s.arg(folder, 2, 10, QLatin1Char('0')).arg(i, 3, 10, QLatin1Char('0'));
+                const QByteArray contents
+                    = QByteArray::number(folder * 1000 + i).repeated(1 + (i * 37) % 900);
                 if (!TestTree::createFile(source(name), contents, old.addSecs(i * 2)))
                     return false;
                 if (i % 7 == 3
@@ -149,8 +151,8 @@ private:
         // A single file also met again in its folder, a missing one, folders with a missing one between
         // them, and the first folder once more at the end (every file of it is then up to date).
         job.einzel = { source(u"f00/n005.txt"_s), source(u"fehlt.txt"_s), source(u"f05/n039.txt"_s) };
-        job.dirs = { source(u"f00"_s), source(u"f01"_s), source(u"f02"_s), source(u"nicht-da"_s), source(u"f03"_s),
-            source(u"f04"_s), source(u"f05"_s), source(u"f00"_s) };
+        job.dirs = { source(u"f00"_s), source(u"f01"_s), source(u"f02"_s), source(u"nicht-da"_s),
+            source(u"f03"_s), source(u"f04"_s), source(u"f05"_s), source(u"f00"_s) };
         job.ext = { u".TMP"_s };
         job.kopienGleichzeitig = copiesAtOnce;
         return job;
@@ -191,7 +193,8 @@ private:
             QDirIterator it(m_src, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 QFile file(it.next());
-                if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(when, QFileDevice::FileModificationTime))
+                if (!file.open(QIODevice::ReadWrite)
+                    || !file.setFileTime(when, QFileDevice::FileModificationTime))
                     out.error = u"no new time for "_s + file.fileName();
             }
             if (!out.error.isEmpty())
@@ -235,7 +238,8 @@ private slots:
         QTest::newRow("whole run") << false << -1 << false << ExitCode::Failed; // f03 was not created
         QTest::newRow("read-only target ends the run") << true << -1 << false << ExitCode::Failed;
         QTest::newRow("cancel among small files") << false << 61 << false << ExitCode::Cancelled;
-        QTest::newRow("cancel in the folder of the large file") << false << 100 << false << ExitCode::Cancelled;
+        QTest::newRow("cancel in the folder of the large file")
+            << false << 100 << false << ExitCode::Cancelled;
         QTest::newRow("replaced copies kept") << false << -1 << true << ExitCode::Failed;
         QTest::newRow("cancel while keeping replaced copies") << false << 150 << true << ExitCode::Cancelled;
     }
