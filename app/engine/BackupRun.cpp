@@ -229,13 +229,13 @@ void TBackupRun::DateiKopierenWennNeuer(const QString &source, const QString &ta
         if (m_result.cancelled)
             return;
     }
-    const kol::FileStamp s = kol::FileStampOf(source);
+    const kol::FileStamp s = kol::FileStampIn(sourceFolderOf(source), source);
     if (!s.readable) {
         if (!source.isEmpty())
             unreadable(source, unreadableReason(source), RunEvent::Kind::FileUnreadable);
         return;
     }
-    const kol::FileStamp t = kol::FileStampOf(target);
+    const kol::FileStamp t = kol::FileStampIn(targetFolderOf(target), target);
     if (m_ignoresCase && t.exists && storedUnderOtherCase(source, target))
         return;
     // Newer, or as old but of another size: a copy cut short (a power loss after the run) or an edit
@@ -251,15 +251,15 @@ void TBackupRun::DateiKopierenWennNeuer(const QString &source, const QString &ta
         post(RunEvent { RunEvent::Kind::Planned, target, version, t.exists ? 1 : 0 });
         return;
     }
-    // The files of a folder come one after the other: its target folder is made (or found) once.
-    const QString folder = kol::FilePathOf(target);
-    if (folder != m_targetFolder) {
+    // The files of a folder come one after the other: its target folder is made once and stays open.
+    if (!m_targetFolder) {
+        const QString &folder = m_targetFolderPath;
         if (!kol::CreateMirroredDirectory(folder, kol::FilePathOf(source))) {
             post(
                 RunEvent { RunEvent::Kind::FolderNotCreated, kol::IncludeBackslash(kol::TrimBlank(folder)) });
             return;
         }
-        m_targetFolder = folder;
+        m_targetFolder = kol::FolderHandle::Open(folder);
     }
     copy(source, target, t.exists, s.size);
 }
@@ -272,9 +272,14 @@ void TBackupRun::copy(const QString &source, const QString &target, bool replace
     job->target = target;
     job->replaced = replaced;
     job->size = size;
+    job->sourceFolder = m_sourceFolder;
+    job->targetFolder = m_targetFolder;
     if (replaced && !m_runFolder.isEmpty())
         job->version = versionPathOf(target);
-    if (!m_pool) {
+    // Files of up to a page are copied here: handing one to another thread costs more than its copy
+    // (measured: 100,000 files of 0-2 KB 14 % faster so, 20,000 of 0.5 KB-1 MB 8 % slower).
+    constexpr qint64 poolFrom = 4 << 10;
+    if (!m_pool || (size < poolFrom && m_pending.empty())) {
         prepareCopy(*job, [this, &source](qint64 copied, qint64 total) {
             m_listener->CopyProgress(source, copied, total);
         });
@@ -284,8 +289,10 @@ void TBackupRun::copy(const QString &source, const QString &target, bool replace
     // The run decides ahead of the copies, but not too far: a failure or a cancel leaves little work
     // in hand to be thrown away.
     constexpr qint64 kBytesAhead = 64 << 20;
-    constexpr int kCopiesAheadPerThread = 32; // each holds the descriptor of its prepared copy
-    const int copiesAhead = kCopiesAheadPerThread * m_pool->Threads();
+    // Each copy ahead holds the descriptor of its prepared copy and may hold those of its folders.
+    constexpr int kCopiesAheadPerThread = 32;
+    constexpr int kCopiesAheadMost = 128;
+    const int copiesAhead = std::min(kCopiesAheadPerThread * m_pool->Threads(), kCopiesAheadMost);
     deliverUntil([this, copiesAhead] {
         return m_pendingCopies < copiesAhead && (m_pendingBytes < kBytesAhead || m_pendingCopies == 0);
     });
@@ -295,7 +302,10 @@ void TBackupRun::copy(const QString &source, const QString &target, bool replace
     m_pendingBytes += size;
     m_inFlight.insert(inFlightKey(target));
     post(RunEvent { RunEvent::Kind::Copied, QString(), QString(), 0, job });
-    m_pool->Submit(std::move(job));
+    if (size < poolFrom)
+        m_pool->RunHere(*job); // put in place in its turn, after the copies before it
+    else
+        m_pool->Submit(std::move(job));
 }
 
 // Writes the copy beside its target, on a worker thread when there is a pool: reads only what the run
@@ -303,8 +313,11 @@ void TBackupRun::copy(const QString &source, const QString &target, bool replace
 void TBackupRun::prepareCopy(CopyPool::Copy &job, const std::function<void(qint64, qint64)> &progress) const
 {
     // The decision has just found the source to be a file, and whether a copy stands at the target.
-    job.prepared = std::make_unique<kol::PreparedCopy>(
-        job.source, job.target, kol::CopyFacts { .sourceIsFile = true, .targetMissing = !job.replaced });
+    job.prepared = std::make_unique<kol::PreparedCopy>(job.source, job.target,
+        kol::CopyFacts { .sourceIsFile = true,
+            .targetMissing = !job.replaced,
+            .sourceFolder = job.sourceFolder,
+            .targetFolder = job.targetFolder });
     job.prepared->Prepare(progress);
 }
 
@@ -398,6 +411,36 @@ void TBackupRun::deliver(RunEvent &event)
         break;
     }
     }
+}
+
+namespace {
+
+// Whether path names an entry directly in folder (which ends with its separator).
+bool directlyIn(const QString &path, const QString &folder)
+{
+    return !folder.isEmpty() && path.size() > folder.size() && path.startsWith(folder)
+        && kol::FilePathOf(path).size() == folder.size();
+}
+
+} // namespace
+
+const kol::FolderHandle *TBackupRun::sourceFolderOf(const QString &source)
+{
+    if (!directlyIn(source, m_sourceFolderPath)) {
+        m_sourceFolderPath = kol::FilePathOf(source);
+        m_sourceFolder = m_sourceFolderPath.isEmpty() ? nullptr : kol::FolderHandle::Open(m_sourceFolderPath);
+    }
+    return m_sourceFolder.get();
+}
+
+// Null also while the target folder does not exist yet: the copy makes it.
+const kol::FolderHandle *TBackupRun::targetFolderOf(const QString &target)
+{
+    if (!directlyIn(target, m_targetFolderPath)) {
+        m_targetFolderPath = kol::FilePathOf(target);
+        m_targetFolder = m_targetFolderPath.isEmpty() ? nullptr : kol::FolderHandle::Open(m_targetFolderPath);
+    }
+    return m_targetFolder.get();
 }
 
 QString TBackupRun::inFlightKey(const QString &target) const
@@ -508,7 +551,10 @@ RunResult TBackupRun::Run(BackupListener &listener)
     m_reported.clear();
     m_decided.clear();
     m_backupFolderNoted = false;
-    m_targetFolder.clear();
+    m_sourceFolderPath.clear();
+    m_sourceFolder.reset();
+    m_targetFolderPath.clear();
+    m_targetFolder.reset();
     m_ignoresCase = !preview && !m_job.zielDir.isEmpty() && kol::IgnoresLetterCase(m_job.zielDir);
     m_runFolder.clear();
     if (m_job.versionen && !m_job.zielDir.isEmpty())

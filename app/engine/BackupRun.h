@@ -183,6 +183,8 @@ private:
     void deliver(RunEvent &event);
     void forget(const CopyPool::Copy &job);
     QString inFlightKey(const QString &target) const;
+    const kol::FolderHandle *sourceFolderOf(const QString &source);
+    const kol::FolderHandle *targetFolderOf(const QString &target);
     void deliverReady();
     void waitForFirstCopy();
     template <typename Done> void deliverUntil(Done done);
@@ -206,7 +208,12 @@ private:
     bool m_ignoresCase = false; // the backup folder's file system takes names in any letter case
     QString m_caseFolder; // the target folder whose stored names are in m_caseNames
     QHash<QString, QString> m_caseNames; // its entries: the case-folded name and the name stored
-    QString m_targetFolder; // the target folder made last (it exists)
+    // The folders of the file being decided, open while their files come one after the other (null:
+    // not open, the files are looked up by their whole paths).
+    QString m_sourceFolderPath;
+    std::shared_ptr<const kol::FolderHandle> m_sourceFolder;
+    QString m_targetFolderPath;
+    std::shared_ptr<const kol::FolderHandle> m_targetFolder; // when open, the folder exists
     QString m_runFolder; // keeping replaced copies: this run's folder in the versions folder
     std::unique_ptr<CopyPool> m_pool; // none when copying one file after the other
     std::deque<RunEvent> m_pending; // events kept back behind a running copy, in list order

@@ -58,6 +58,16 @@ void CopyPool::Submit(std::shared_ptr<Copy> copy)
     m_queued.notify_all();
 }
 
+void CopyPool::RunHere(Copy &copy)
+{
+    try {
+        m_work(copy);
+    } catch (...) {
+        copy.error = std::current_exception();
+    }
+    copy.m_finished.store(true, std::memory_order_release);
+}
+
 bool CopyPool::WaitFor(const Copy &copy, int milliseconds)
 {
     if (copy.Finished())

@@ -17,8 +17,9 @@
 #include <vector>
 
 namespace kol {
+class FolderHandle;
 class PreparedCopy;
-}
+} // namespace kol
 
 class CopyPool
 {
@@ -37,6 +38,8 @@ public:
         QString version; // where the old copy at target goes first; empty: it is replaced
         bool replaced = false; // a copy stood at target when the copy was decided
         qint64 size = 0; // the source's size when the copy was decided
+        std::shared_ptr<const kol::FolderHandle> sourceFolder; // open, or null: by the whole path
+        std::shared_ptr<const kol::FolderHandle> targetFolder;
 
         // The outcome, written by the worker that prepared the copy: the copy waiting for its place, or
         // the error. The run puts it in place in list order.
@@ -70,6 +73,8 @@ public:
 
     int Threads() const { return int(m_threads.size()); }
     void Submit(std::shared_ptr<Copy> copy);
+    // Makes the copy on the calling thread (its outcome as from a worker).
+    void RunHere(Copy &copy);
     // Waits up to milliseconds for the copy to finish; true when it has.
     bool WaitFor(const Copy &copy, int milliseconds);
 

@@ -59,6 +59,28 @@ struct FileStamp
 };
 FileStamp FileStampOf(const QString &path);
 
+// An open folder: calls about the entries in it look up only their own names, not the whole path.
+// Shared by the work done in the folder; closed with its last user.
+class FolderHandle
+{
+public:
+    // Null when the folder cannot be opened; error (when given) receives the system's error number.
+    static std::shared_ptr<const FolderHandle> Open(const QString &folder, int *error = nullptr);
+    ~FolderHandle();
+    FolderHandle(const FolderHandle &) = delete;
+    FolderHandle &operator=(const FolderHandle &) = delete;
+
+    int Descriptor() const { return m_descriptor; }
+
+private:
+    explicit FolderHandle(int descriptor)
+        : m_descriptor(descriptor)
+    { }
+    int m_descriptor;
+};
+// FileStampOf(path) for a path in the folder open as folder (null: looked up by the whole path).
+FileStamp FileStampIn(const FolderHandle *folder, const QString &path);
+
 // What a listing left out.
 struct ListingReport
 {
@@ -106,6 +128,8 @@ struct CopyFacts
 {
     bool sourceIsFile = false; // the source is a regular file (links followed)
     bool targetMissing = false; // nothing stands at the target
+    std::shared_ptr<const FolderHandle> sourceFolder; // the source's folder, open (or null)
+    std::shared_ptr<const FolderHandle> targetFolder; // the target's folder, open (or null)
 };
 
 class PreparedCopy

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <limits>
 #include <memory>
@@ -28,7 +29,6 @@ using detail::CreateErrorText;
 using detail::NativePath;
 using detail::OpenErrorText;
 using detail::ReadErrorText;
-using detail::StatPath;
 using detail::SystemReason;
 using detail::WriteErrorText;
 
@@ -55,20 +55,19 @@ bool runsAsRoot()
     return root;
 }
 
-// Gives a file opened with O_TMPFILE the name path: through /proc (any user), else by the descriptor
-// itself (needs privileges). 0, or the errno of the failure.
-int linkUnnamedFile(int fd, const QByteArray &path)
+// Gives a file opened with O_TMPFILE the name path (relative to folder): with privileges by the
+// descriptor itself, else through /proc. 0, or the errno of the failure.
+int linkUnnamedFile(int fd, int folder, const QByteArray &path)
 {
-    // With privileges by the descriptor itself, which saves the lookup through /proc.
-    if (runsAsRoot() && ::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0)
+    if (runsAsRoot() && ::linkat(fd, "", folder, path.constData(), AT_EMPTY_PATH) == 0)
         return 0;
     const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, self.constData(), folder, path.constData(), AT_SYMLINK_FOLLOW) == 0)
         return 0;
     const int viaProc = errno;
-    if (viaProc != ENOENT)
+    if (viaProc != ENOENT || runsAsRoot())
         return viaProc;
-    if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0)
+    if (::linkat(fd, "", folder, path.constData(), AT_EMPTY_PATH) == 0)
         return 0;
     return errno == ENOENT ? viaProc : errno;
 }
@@ -98,7 +97,9 @@ public:
         , m_target(target)
         , m_sourceBytes(NativePath(source))
         , m_targetBytes(NativePath(target))
-        , m_facts(facts)
+        , m_facts(std::move(facts))
+        , m_sourceName(m_sourceBytes.mid(m_sourceBytes.lastIndexOf('/') + 1))
+        , m_targetName(m_targetBytes.mid(m_targetBytes.lastIndexOf('/') + 1))
     { }
     ~FileCopy();
     FileCopy(const FileCopy &) = delete;
@@ -134,6 +135,8 @@ private:
     const QByteArray m_sourceBytes;
     const QByteArray m_targetBytes;
     const CopyFacts m_facts;
+    const QByteArray m_sourceName; // the names in the folders of the facts, when they are open
+    const QByteArray m_targetName;
     const CopyProgress *m_progress = nullptr; // while the data is copied
     bool m_modeSet = false; // the copy was created with its final permission bits
     QElapsedTimer m_sinceProgress;
@@ -160,9 +163,13 @@ PreparedCopy::FileCopy::~FileCopy()
 // False when there is nothing to copy: missing, a folder, or a system entry that is never opened.
 bool PreparedCopy::FileCopy::OpenSource()
 {
-    if (!m_facts.sourceIsFile && (!StatPath(m_sourceBytes, m_sourceStat) || !S_ISREG(m_sourceStat.st_mode)))
+    const int folder = m_facts.sourceFolder ? m_facts.sourceFolder->Descriptor() : AT_FDCWD;
+    const char *name = m_facts.sourceFolder ? m_sourceName.constData() : m_sourceBytes.constData();
+    if (!m_facts.sourceIsFile
+        && (m_sourceBytes.isEmpty() || ::fstatat(folder, name, &m_sourceStat, 0) != 0
+            || !S_ISREG(m_sourceStat.st_mode)))
         return false;
-    m_in = ::open(m_sourceBytes.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    m_in = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (m_in < 0)
         throw EFOpenError(OpenErrorText(m_source, SystemReason(errno)));
     // The time is taken before the contents are read, so a file changed meanwhile is copied again.
@@ -173,15 +180,21 @@ bool PreparedCopy::FileCopy::OpenSource()
 
 void PreparedCopy::FileCopy::OpenTemporaryTarget()
 {
+    // A copy must be reachable by its path, also where the open folder would take a longer one.
+    if (m_targetBytes.size() >= PATH_MAX)
+        failCreate(ENAMETOOLONG);
+    const int targetFolder = m_facts.targetFolder ? m_facts.targetFolder->Descriptor() : AT_FDCWD;
+    const char *targetAt = m_facts.targetFolder ? m_targetName.constData() : m_targetBytes.constData();
     struct stat targetStat;
-    m_targetExists = !m_facts.targetMissing && StatPath(m_targetBytes, targetStat);
+    m_targetExists = !m_facts.targetMissing && !m_targetBytes.isEmpty()
+        && ::fstatat(targetFolder, targetAt, &targetStat, 0) == 0;
     if (m_targetExists) {
         if (S_ISDIR(targetStat.st_mode))
             failCreate(EISDIR);
         // Checked by the mode bits as well, because root may write everywhere.
         if ((targetStat.st_mode & 0222) == 0)
             failCreate(EACCES);
-        if (::faccessat(AT_FDCWD, m_targetBytes.constData(), W_OK, AT_EACCESS) != 0)
+        if (::faccessat(targetFolder, targetAt, W_OK, AT_EACCESS) != 0)
             failCreate(errno);
     }
     const qsizetype cut = m_targetBytes.lastIndexOf('/');
@@ -200,8 +213,12 @@ void PreparedCopy::FileCopy::OpenTemporaryTarget()
         // A new target: an unnamed file in the target's folder, given the target's name when complete.
         // Saves the second change of the folder that a named temporary file costs; where the file
         // system cannot do it, the named temporary file below.
-        const QByteArray folder = cut > 0 ? m_targetBytes.left(cut) : QByteArray(cut == 0 ? "/" : ".");
-        m_out = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, createMode);
+        if (m_facts.targetFolder) {
+            m_out = ::openat(targetFolder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, createMode);
+        } else {
+            const QByteArray folder = cut > 0 ? m_targetBytes.left(cut) : QByteArray(cut == 0 ? "/" : ".");
+            m_out = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, createMode);
+        }
         m_anonymous = m_out >= 0;
     }
     if (m_out >= 0)
@@ -377,7 +394,9 @@ void PreparedCopy::FileCopy::Commit()
     // No fsync per file, as with cp and rsync: it would multiply the time of a first backup. The run
     // flushes the backup's file system once at its end; the name is given only to a complete copy.
     if (m_anonymous) {
-        const int linked = linkUnnamedFile(m_out, m_targetBytes);
+        const int linked = m_facts.targetFolder
+            ? linkUnnamedFile(m_out, m_facts.targetFolder->Descriptor(), m_targetName)
+            : linkUnnamedFile(m_out, AT_FDCWD, m_targetBytes);
         if (linked == 0) {
             const int closing = std::exchange(m_out, -1);
             if (::close(closing) != 0) {
@@ -391,7 +410,7 @@ void PreparedCopy::FileCopy::Commit()
             failCreate(linked);
         // The target appeared meanwhile: through the named temporary file, which replaces it.
         ::unlink(m_temporary.constData());
-        if (linkUnnamedFile(m_out, m_temporary) != 0)
+        if (linkUnnamedFile(m_out, AT_FDCWD, m_temporary) != 0)
             failCreate(errno);
         m_temporaryCreated = true;
     }

@@ -159,14 +159,14 @@ TDateTime dosDateTimeOf(time_t seconds)
 
 // Whether the effective user may read the file. Root reads everything, and the owner's own read bit
 // decides for the owner; only the other cases need the system's check (groups, access lists).
-bool readableByUs(const QByteArray &path, const struct stat &st)
+bool readableByUs(int folder, const QByteArray &path, const struct stat &st)
 {
     static const uid_t effectiveUser = ::geteuid();
     if (effectiveUser == 0)
         return true;
     if (st.st_uid == effectiveUser)
         return (st.st_mode & S_IRUSR) != 0;
-    return ::faccessat(AT_FDCWD, path.constData(), R_OK, AT_EACCESS) == 0;
+    return ::faccessat(folder, path.constData(), R_OK, AT_EACCESS) == 0;
 }
 
 class DirectoryWalker
@@ -356,16 +356,17 @@ void ListFolderFiles(
     walker.Walk(EncodePath(base), base);
 }
 
-FileStamp FileStampOf(const QString &path)
+namespace {
+
+// The stamp of a file found by stat: readable tells whether we may read it (asked only when needed).
+template <typename Readable> FileStamp stampOf(const struct stat &st, Readable readable)
 {
     FileStamp stamp;
-    const QByteArray bytes = NativePath(path);
-    struct stat st;
-    if (!StatPath(bytes, st) || !S_ISREG(st.st_mode))
+    if (!S_ISREG(st.st_mode))
         return stamp;
     stamp.exists = true;
     stamp.size = qint64(st.st_size);
-    if (!readableByUs(bytes, st))
+    if (!readable())
         return stamp;
     stamp.readable = true;
     stamp.time = dosDateTimeOf(st.st_mtim.tv_sec);
@@ -381,6 +382,45 @@ FileStamp FileStampOf(const QString &path)
         stamp.exact = true;
     }
     return stamp;
+}
+
+} // namespace
+
+FileStamp FileStampOf(const QString &path)
+{
+    const QByteArray bytes = NativePath(path);
+    struct stat st;
+    if (!StatPath(bytes, st))
+        return FileStamp();
+    return stampOf(st, [&] { return readableByUs(AT_FDCWD, bytes, st); });
+}
+
+std::shared_ptr<const FolderHandle> FolderHandle::Open(const QString &folder, int *error)
+{
+    const int fd
+        = ::open(NativePath(IncludeBackslash(folder)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (error)
+        *error = fd < 0 ? errno : 0;
+    if (fd < 0)
+        return nullptr;
+    return std::shared_ptr<const FolderHandle>(new FolderHandle(fd));
+}
+
+FolderHandle::~FolderHandle()
+{
+    ::close(m_descriptor);
+}
+
+FileStamp FileStampIn(const FolderHandle *folder, const QString &path)
+{
+    if (!folder)
+        return FileStampOf(path);
+    const QByteArray bytes = NativePath(path);
+    const QByteArray name = bytes.mid(bytes.lastIndexOf('/') + 1);
+    struct stat st;
+    if (name.isEmpty() || ::fstatat(folder->Descriptor(), name.constData(), &st, 0) != 0)
+        return FileStamp();
+    return stampOf(st, [&] { return readableByUs(folder->Descriptor(), name, st); });
 }
 
 bool CreateMirroredDirectory(const QString &folder, const QString &sourceFolder)
@@ -492,7 +532,7 @@ TDateTime FileDateTime(const QString &path)
     struct stat st;
     if (!StatPath(bytes, st) || !S_ISREG(st.st_mode))
         return 0.0;
-    if (!readableByUs(bytes, st))
+    if (!readableByUs(AT_FDCWD, bytes, st))
         return 0.0;
     return dosDateTimeOf(st.st_mtim.tv_sec);
 }
@@ -679,6 +719,21 @@ FileStamp FileStampOf(const QString &path)
         }
     }
     return stamp;
+}
+
+// Here every call looks a file up by its whole path.
+std::shared_ptr<const FolderHandle> FolderHandle::Open(const QString &, int *error)
+{
+    if (error)
+        *error = ENOSYS;
+    return nullptr;
+}
+
+FolderHandle::~FolderHandle() = default;
+
+FileStamp FileStampIn(const FolderHandle *, const QString &path)
+{
+    return FileStampOf(path);
 }
 
 void ListFolderFiles(
