@@ -120,8 +120,9 @@ private:
     QString source(const QString &relative) const { return m_src + u'/' + relative; }
     static QString targetIn(const QString &backup, const QString &sourcePath) { return backup + sourcePath; }
 
-    // A tree of folders with small files, a large one that is still being copied when later files are
-    // done, excluded files between the others, and a file only root may read.
+    // A tree of folders with files of up to 12 KB (those over a page go to the pool), a large one that
+    // is still being copied when later files are done, excluded files between the others, and a file
+    // only root may read.
     bool buildTree()
     {
         const QDateTime old(QDate(2020, 3, 4), QTime(5, 6, 8));
@@ -130,7 +131,7 @@ private:
                 const QString name
                     = u"f%1/n%2.txt"_s.arg(folder, 2, 10, QLatin1Char('0')).arg(i, 3, 10, QLatin1Char('0'));
                 const QByteArray contents
-                    = QByteArray::number(folder * 1000 + i).repeated(1 + (i * 37) % 900);
+                    = QByteArray::number(folder * 1000 + i).repeated(1 + (i * 37) % 3000);
                 if (!TestTree::createFile(source(name), contents, old.addSecs(i * 2)))
                     return false;
                 if (i % 7 == 3
