@@ -199,11 +199,17 @@ void saveJobThroughWindow(const QString &tree, const QString &backup)
     w->me_Einzel->clear();
     w->me_Ext->clear();
     w->me_Blacklist->clear();
+    // A folder dialog on POSIX (it takes only a folder that exists), the file dialog's "Verzeichnis
+    // wählen" on Windows.
+    QDir().mkpath(backup);
     const auto oldOpenFile = kol::SetOpenFileHandler([&](const kol::OpenFileRequest &) {
         return std::optional<QString>(backup + QStringLiteral("/Verzeichnis wählen"));
     });
+    const auto oldPickFolder = kol::SetPickFolderHandler(
+        [&](const kol::PickFolderRequest &) { return std::optional<QString>(backup); });
     w->ed_ZielDir->Browse();
     kol::SetOpenFileHandler(oldOpenFile);
+    kol::SetPickFolderHandler(oldPickFolder);
     closeWindow(w);
 }
 
@@ -214,7 +220,9 @@ double timedWindowed(const QString &tree, const QString &backup, int *statusLine
     Tam_Main *w = openWindow();
     if (w->me_Dir->Lines() != QStringList { tree } || w->ed_ZielDir->Key() != backup + QLatin1Char('/')
         || w->Geaendert()) {
-        std::fprintf(stderr, "the window did not load the saved job\n");
+        std::fprintf(stderr, "the window did not load the saved job: %s, %s%s\n",
+            qPrintable(w->me_Dir->Lines().join(u',')), qPrintable(w->ed_ZielDir->Key()),
+            w->Geaendert() ? " (changed)" : "");
         std::exit(1);
     }
     QPushButton *next = w->wz->BtnNext()->Button();

@@ -240,6 +240,52 @@ private slots:
         QVERIFY(!QFileInfo::exists(target(m_src + u"/a.txt"_s)));
     }
 
+    // One file after the other (--nacheinander) or several at once: the same lines, the same backup.
+    void oneAfterTheOtherPrintsWhatTheDefaultPrints()
+    {
+        for (int i = 0; i < 60; ++i)
+            writeFile(m_src + u"/tree/d%1/f%2.txt"_s.arg(i % 4).arg(i), QByteArray(100 * i, 'x'));
+        writeJob({}, { m_src + u"/tree"_s });
+        const Result one = run(job() + QStringList({ QStringLiteral("--nacheinander") }));
+        QCOMPARE(one.exitCode, 0);
+        QCOMPARE(one.out.at(one.out.size() - 2), QStringLiteral("60 Dateien wurden gesichert."));
+        QVERIFY(QDir(m_dst).removeRecursively());
+        QVERIFY(QDir().mkpath(m_dst));
+        const Result several = run(job());
+        QCOMPARE(several.exitCode, 0);
+        QCOMPARE(several.out, one.out);
+        QCOMPARE(readFile(target(m_src + u"/tree/d3/f59.txt"_s)), QByteArray(5900, 'x'));
+        QVERIFY(run({ QStringLiteral("--hilfe") }).out.join(u'\n').contains(u"--nacheinander"_s));
+    }
+
+    // The number of copies at once, from the settings file's own section (the window rewrites only its
+    // section): missing or not a number gives 0 (one per core), beyond the limit the limit.
+    void copiesAtOnceFromTheSettingsFile_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("missing") << QString() << 0;
+        QTest::newRow("one") << u"KopienGleichzeitig=1"_s << 1;
+        QTest::newRow("three") << u"KopienGleichzeitig=3"_s << 3;
+        QTest::newRow("beyond the limit") << u"KopienGleichzeitig=99"_s << BackupJob::kKopienMax;
+        QTest::newRow("negative") << u"KopienGleichzeitig=-2"_s << 0;
+        QTest::newRow("no number") << u"KopienGleichzeitig=viele"_s << 0;
+    }
+    void copiesAtOnceFromTheSettingsFile()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, expected);
+        writeJob({}, { m_src });
+        QFile file(m_ini);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("\n[Sicherung]\n" + line.toUtf8() + "\n");
+        file.close();
+        const kol::TmevIniFile ini(m_ini);
+        const BackupJob loaded = BackupJob::Load(ini);
+        QCOMPARE(loaded.kopienGleichzeitig, expected);
+        QCOMPARE(loaded.dirs, QStringList({ m_src }));
+    }
+
     void helpAndProtocol()
     {
         Result r = run({ QStringLiteral("--hilfe") });
