@@ -175,12 +175,22 @@ measure_tree() { # name
     local name="$1" src="$scratch/$1"
     local pb="$scratch/$name-pelomar" cb="$scratch/$name-cp" rb="$scratch/$name-rsync" job="$scratch/$name.ini"
     write_job "$job" "$src" "$pb"
-    local first_p=() first_c=() first_cs=() first_r=() same_p=() same_c=() same_r=() touch_p=() touch_c=() touch_r=() fnd=()
+    local first_p=() first_p1=() first_c=() first_cs=() first_r=() same_p=() same_c=() same_r=() touch_p=() touch_c=() touch_r=() fnd=()
     for ((r = 1; r <= reps; r++)); do
         if ((r <= first_reps)); then
         rm -rf "$pb" "$cb" "$rb"; mkdir -p "$pb"; sync
         # The backup folder of Pelomar holds the source's absolute path below it.
-        first_p+=("$(timed "$pelomar" --sichern --einstellungen "$job")"); sync
+        # Several copies at once and one after the other, in turns first: the first run after the
+        # deletion of the old backups pays for some of it.
+        if ((r % 2)); then
+            first_p+=("$(timed "$pelomar" --sichern --einstellungen "$job")"); sync
+            rm -rf "$pb"; mkdir -p "$pb"; sync
+            first_p1+=("$(timed "$pelomar" --sichern --nacheinander --einstellungen "$job")"); sync
+        else
+            first_p1+=("$(timed "$pelomar" --sichern --nacheinander --einstellungen "$job")"); sync
+            rm -rf "$pb"; mkdir -p "$pb"; sync
+            first_p+=("$(timed "$pelomar" --sichern --einstellungen "$job")"); sync
+        fi
         first_c+=("$(timed cp -a "$src" "$cb")"); sync
         rm -rf "$cb"; sync
         first_cs+=("$(timed sh -c 'cp -a "$1" "$2" && sync' sh "$src" "$cb")")
@@ -190,7 +200,7 @@ measure_tree() { # name
         same_c+=("$(timed cp -au "$src/." "$cb/")")
         if [ $have_rsync = 1 ]; then same_r+=("$(timed rsync -a --update "$src/" "$rb/")"); else same_r+=(-); fi
         fnd+=("$(timed find "$src" "$pb" -type f -printf '%T@\n')")
-        echo "  $name rep $r: first ${first_p[-1]} / ${first_c[-1]} / ${first_r[-1]}," \
+        echo "  $name rep $r: first ${first_p[-1]} (one after the other ${first_p1[-1]}) / ${first_c[-1]} / ${first_r[-1]}," \
             "unchanged ${same_p[-1]} / ${same_c[-1]} / ${same_r[-1]}, find ${fnd[-1]}  [load $(load)]" >&2
     done
     L[$name,first]="$(load)"
@@ -203,7 +213,7 @@ measure_tree() { # name
     done
     L[$name,touch]="$(load)"
     R[$name,first,p]=$(median "${first_p[@]}"); R[$name,first,c]=$(median "${first_c[@]}")
-    R[$name,first,cs]=$(median "${first_cs[@]}")
+    R[$name,first,cs]=$(median "${first_cs[@]}"); R[$name,first,p1]=$(median "${first_p1[@]}")
     R[$name,same,p]=$(median "${same_p[@]}"); R[$name,same,c]=$(median "${same_c[@]}")
     R[$name,touch,p]=$(median "${touch_p[@]}"); R[$name,touch,c]=$(median "${touch_c[@]}")
     R[$name,find]=$(median "${fnd[@]}")
@@ -274,6 +284,10 @@ row() { # label tree case
         "A ${R[treeA,first,p]} s vs ${R[treeA,first,cs]} s ($(ratio "${R[treeA,first,p]}" "${R[treeA,first,cs]}")x)," \
         "B ${R[treeB,first,p]} s vs ${R[treeB,first,cs]} s ($(ratio "${R[treeB,first,p]}" "${R[treeB,first,cs]}")x)."
     echo
+    echo "One file after the other (\`--nacheinander\`), first backups: A ${R[treeA,first,p1]} s" \
+        "($(ratio "${R[treeA,first,p]}" "${R[treeA,first,p1]}")x of it with $(nproc) cores), B ${R[treeB,first,p1]} s" \
+        "($(ratio "${R[treeB,first,p]}" "${R[treeB,first,p1]}")x)."
+    echo
     echo "find baseline (\`find SRC BACKUP -type f -printf '%T@\\n'\`): A ${R[treeA,find]} s," \
         "B ${R[treeB,find]} s; Pelomar unchanged / find: A $(ratio "${R[treeA,same,p]}" "${R[treeA,find]}")x," \
         "B $(ratio "${R[treeB,same,p]}" "${R[treeB,find]}")x."
@@ -285,15 +299,18 @@ row() { # label tree case
         "after the touched runs: A ${L[treeA,touch]}, B ${L[treeB,touch]}."
     echo
     echo "Targets:"
-    echo "- first backup <= 1.1x cp -a: A $(ratio "${R[treeA,first,p]}" "${R[treeA,first,c]}")x" \
-        "$(met "$(ratio "${R[treeA,first,p]}" "${R[treeA,first,c]}")" 1.1)," \
-        "B $(ratio "${R[treeB,first,p]}" "${R[treeB,first,c]}")x" \
-        "$(met "$(ratio "${R[treeB,first,p]}" "${R[treeB,first,c]}")" 1.1)"
+    for t in A B; do
+        local_first="${R[tree$t,first,p]}"
+        echo "- $t first backup <= 0.8x cp -a: $(ratio "$local_first" "${R[tree$t,first,c]}")x" \
+            "$(met "$(ratio "$local_first" "${R[tree$t,first,c]}")" 0.8);" \
+            "<= 0.9x cp -a && sync: $(ratio "$local_first" "${R[tree$t,first,cs]}")x" \
+            "$(met "$(ratio "$local_first" "${R[tree$t,first,cs]}")" 0.9)"
+    done
+    echo "- unchanged run of tree B <= 1.2x find: $(ratio "${R[treeB,same,p]}" "${R[treeB,find]}")x" \
+        "$(met "$(ratio "${R[treeB,same,p]}" "${R[treeB,find]}")" 1.2)"
     echo "- unchanged run of 100,000 files faster than rsync -a --update: ${R[treeB,same,p]} s vs" \
         "${R[treeB,same,r]} s, $(met "$(ratio "${R[treeB,same,p]}" "${R[treeB,same,r]}")" 1.0)"
-    echo "- unchanged run of 100,000 files within 2x of find: $(ratio "${R[treeB,same,p]}" "${R[treeB,find]}")x" \
-        "$(met "$(ratio "${R[treeB,same,p]}" "${R[treeB,find]}")" 2.0)"
-    echo "- listing 1,000,000 files under 400 MB: ${mem} MB $( [ "$mem" = - ] && echo - || met "$mem" 400)"
+    echo "- preview of 1,000,000 files under 400 MB: ${mem} MB $( [ "$mem" = - ] && echo - || met "$mem" 400)"
 } >"$scratch/table.md"
 cat "$scratch/table.md"
 if [ -n "$results" ]; then
