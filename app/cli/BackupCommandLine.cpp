@@ -123,7 +123,7 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString &error
     if (!parser.parse(QStringList { QStringLiteral("Pelomar") } + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            const QString name = unknown.first();
+            const QString &name = unknown.first();
             error = QStringLiteral("Unbekannte Option: ")
                 + (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
         } else if (arguments.last() == QLatin1String("--stand")) {

@@ -96,12 +96,9 @@ std::optional<State> StateAt(const QList<State> &states, const QDateTime &time)
     // Newest first: the last version whose run came at or after the time is the first such run.
     std::optional<State> found;
     for (const State &s : states) {
-        if (s.current)
-            found = s;
-        else if (s.runTime >= time)
-            found = s;
-        else
+        if (!s.current && s.runTime < time)
             break;
+        found = s;
     }
     return found;
 }

@@ -135,7 +135,7 @@ struct CopyFacts
 class PreparedCopy
 {
 public:
-    PreparedCopy(const QString &source, const QString &target, CopyFacts facts = {});
+    PreparedCopy(const QString &source, const QString &target, const CopyFacts &facts = {});
     ~PreparedCopy();
     PreparedCopy(const PreparedCopy &) = delete;
     PreparedCopy &operator=(const PreparedCopy &) = delete;

@@ -92,12 +92,12 @@ mode_t copyModeOf(mode_t sourceMode)
 class PreparedCopy::FileCopy
 {
 public:
-    FileCopy(const QString &source, const QString &target, CopyFacts facts)
+    FileCopy(const QString &source, const QString &target, const CopyFacts &facts)
         : m_source(source)
         , m_target(target)
         , m_sourceBytes(NativePath(source))
         , m_targetBytes(NativePath(target))
-        , m_facts(std::move(facts))
+        , m_facts(facts)
         , m_sourceName(m_sourceBytes.mid(m_sourceBytes.lastIndexOf('/') + 1))
         , m_targetName(m_targetBytes.mid(m_targetBytes.lastIndexOf('/') + 1))
     { }
@@ -422,7 +422,7 @@ void PreparedCopy::FileCopy::Commit()
     m_temporaryCreated = false;
 }
 
-PreparedCopy::PreparedCopy(const QString &source, const QString &target, CopyFacts facts)
+PreparedCopy::PreparedCopy(const QString &source, const QString &target, const CopyFacts &facts)
     : m_copy(std::make_unique<FileCopy>(source, target, facts))
 { }
 

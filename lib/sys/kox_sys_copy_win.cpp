@@ -62,7 +62,7 @@ public:
     QString target;
 };
 
-PreparedCopy::PreparedCopy(const QString &source, const QString &target, CopyFacts)
+PreparedCopy::PreparedCopy(const QString &source, const QString &target, const CopyFacts &)
     : m_copy(std::make_unique<FileCopy>(FileCopy { source, target }))
 { }
 

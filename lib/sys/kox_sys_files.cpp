@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -448,12 +449,13 @@ bool CreateMirroredDirectory(const QString &folder, const QString &sourceFolder)
     // Folder k of the target mirrors the source folder with as many components cut off its end.
     const bool mirrors = target.endsWith(source);
     static const bool asRoot = ::geteuid() == 0;
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        const QByteArray prefix = target.left(*it);
+    std::reverse(missing.begin(), missing.end()); // made from the top down
+    for (const qsizetype end : missing) {
+        const QByteArray prefix = target.left(end);
         if (::mkdir(prefix.constData(), S_IRWXU) != 0 && errno != EEXIST)
             return false;
         // The mode (and as root the owner) of the source folder it mirrors; the owner keeps rwx.
-        const qsizetype rest = target.size() - *it; // bytes of the target after this folder
+        const qsizetype rest = target.size() - end; // bytes of the target after this folder
         mode_t mode = 0777 & ~detail::ProcessUmask();
         if (mirrors && rest < source.size()) {
             struct stat model;
