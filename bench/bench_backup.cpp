@@ -7,6 +7,7 @@
 // written or read, and the page cache is not dropped between runs.
 //
 //   QT_QPA_PLATFORM=offscreen bench_backup [--scratch DIR] [--files N] [--reps N] [--first-reps N] [--keep]
+//                                          [--no-status-log]
 //
 // --reps: repetitions of the unchanged run (default 5); --first-reps: of the first backup (default 3;
 // 0 skips it, and the backup for the unchanged run is then made by `cp -a`, which keeps the times).
@@ -294,6 +295,7 @@ int main(int argc, char **argv)
     int reps = 5;
     int firstReps = 3;
     bool keep = false;
+    bool statusLog = true; // (c): --no-status-log leaves it out (for a profile of the runs alone)
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         if (a == "--scratch" && i + 1 < argc)
@@ -306,6 +308,8 @@ int main(int argc, char **argv)
             firstReps = std::max(0, std::atoi(argv[++i]));
         else if (a == "--keep")
             keep = true;
+        else if (a == "--no-status-log")
+            statusLog = false;
     }
     QDir().mkpath(scratch + QStringLiteral("/home/tmp"));
     // The window's settings file lives in the scratch folder, never in the user's.
@@ -366,10 +370,12 @@ int main(int argc, char **argv)
     removeTree(backupBare);
 
     // (c) the status log filled one TMemo::AddLine call per line (the run itself appends in batches).
-    const double memo = timedStatusLog(backupWin, tree, files);
-    std::printf("  status log, one AddLine per line: %lld lines in %.2f s  [load %s]\n", files, memo,
-        qPrintable(loadAverage()));
-    std::fflush(stdout);
+    if (statusLog) {
+        const double memo = timedStatusLog(backupWin, tree, files);
+        std::printf("  status log, one AddLine per line: %lld lines in %.2f s  [load %s]\n", files, memo,
+            qPrintable(loadAverage()));
+        std::fflush(stdout);
+    }
 
     if (firstReps == 0) {
         // The backup as the first run leaves it: the tree below the backup folder by its whole path.
