@@ -326,7 +326,9 @@ void TBackupRun::commitCopy(CopyPool::Copy &job)
 {
     // Old copy to the versions folder first, then the commit puts the new one in place: at every moment
     // the old state is at target or in the versions folder.
-    const bool kept = !job.version.isEmpty() && keepVersion(job.source, job.target, job.version);
+    // A source that vanished since the decision leaves nothing to put in place: the old copy stays.
+    const bool kept = job.prepared->Prepared() && !job.version.isEmpty()
+        && keepVersion(job.source, job.target, job.version);
     try {
         job.prepared->Commit();
     } catch (...) {
@@ -565,7 +567,10 @@ RunResult TBackupRun::Run(BackupListener &listener)
         = m_job.kopienGleichzeitig > 0 ? m_job.kopienGleichzeitig : CopyPool::AutomaticThreads();
     if (!preview && copiesAtOnce > 1) {
         m_pool = std::make_unique<CopyPool>(copiesAtOnce, [this](CopyPool::Copy &job) {
-            prepareCopy(job, [&job](qint64 copied, qint64 total) {
+            prepareCopy(job, [this, &job](qint64 copied, qint64 total) {
+                // A copy that will never be put in place stops (and leaves nothing behind).
+                if (m_abandon.load(std::memory_order_relaxed))
+                    throw kol::EAbort();
                 job.copied.store(copied, std::memory_order_relaxed);
                 job.total.store(total, std::memory_order_relaxed);
                 job.progressCalls.fetch_add(1, std::memory_order_release);
@@ -579,7 +584,7 @@ RunResult TBackupRun::Run(BackupListener &listener)
             DateiSichern(file);
         for (const QString &folder : std::as_const(m_job.dirs))
             VerzeichnisSichern(folder);
-        // A cancel, too, waits for the copies in hand and reports them.
+        // The copies in hand: put in place and reported in their turn (after a cancel, dropped).
         deliverUntil([this] { return m_pending.empty(); });
     } catch (const kol::EAbort &) {
         m_result.cancelled = true;
@@ -590,9 +595,12 @@ RunResult TBackupRun::Run(BackupListener &listener)
         m_result.failed = true;
         m_result.error = QString::fromLocal8Bit(e.what());
     }
-    // After a failure: copies not yet started are dropped, those in hand end complete but unreported, as
-    // a run on one thread would not have come to them.
+    // After a failure or a cancel, what is left in hand lies after the point where the run stopped: a run
+    // on one thread would not have come to it. Copies not yet started are dropped, running ones stop at
+    // their next progress report; none of them is put in place.
+    m_abandon = true;
     m_pool.reset();
+    m_abandon = false;
     m_pending.clear();
     m_inFlight.clear();
     m_pendingCopies = 0;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -218,6 +219,7 @@ private:
     std::unique_ptr<CopyPool> m_pool; // none when copying one file after the other
     std::deque<RunEvent> m_pending; // events kept back behind a running copy, in list order
     QSet<QString> m_inFlight; // the targets of the copies in m_pending (see inFlightKey)
+    std::atomic<bool> m_abandon { false }; // the run has stopped: copies in hand are not needed
     int m_pendingCopies = 0;
     qint64 m_pendingBytes = 0;
 };

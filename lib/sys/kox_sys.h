@@ -144,6 +144,8 @@ public:
     bool Prepare(const CopyProgress &progress = {});
     // Puts a prepared copy in place (nothing when Prepare found nothing). Raises EFileStreamError.
     void Commit();
+    // Prepare made a copy that Commit has not put in place yet.
+    bool Prepared() const { return m_prepared; }
 
 private:
     class FileCopy;
