@@ -9,10 +9,12 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -289,10 +291,18 @@ void TBackupRun::copy(const QString &source, const QString &target, bool replace
     // The run decides ahead of the copies, but not too far: a failure or a cancel leaves little work
     // in hand to be thrown away.
     constexpr qint64 kBytesAhead = 64 << 20;
-    // Each copy ahead holds the descriptor of its prepared copy and may hold those of its folders.
+    // Each copy ahead holds the descriptor of its prepared copy and may hold those of its folders: an
+    // eighth of the process's descriptors at most.
     constexpr int kCopiesAheadPerThread = 32;
     constexpr int kCopiesAheadMost = 128;
-    const int copiesAhead = std::min(kCopiesAheadPerThread * m_pool->Threads(), kCopiesAheadMost);
+    static const int descriptorShare = [] {
+        struct rlimit limit;
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return kCopiesAheadMost;
+        return int(qBound<rlim_t>(1, limit.rlim_cur / 8, rlim_t(kCopiesAheadMost)));
+    }();
+    const int copiesAhead
+        = std::min({ kCopiesAheadPerThread * m_pool->Threads(), kCopiesAheadMost, descriptorShare });
     deliverUntil([this, copiesAhead] {
         return m_pendingCopies < copiesAhead && (m_pendingBytes < kBytesAhead || m_pendingCopies == 0);
     });
