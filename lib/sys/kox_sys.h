@@ -71,12 +71,16 @@ public:
     FolderHandle &operator=(const FolderHandle &) = delete;
 
     int Descriptor() const { return m_descriptor; }
+    // The group a file created in the folder gets (the folder's own where it passes it on), -1 unknown.
+    qint64 NewFileGroup() const { return m_newFileGroup; }
 
 private:
-    explicit FolderHandle(int descriptor)
+    FolderHandle(int descriptor, qint64 newFileGroup)
         : m_descriptor(descriptor)
+        , m_newFileGroup(newFileGroup)
     { }
     int m_descriptor;
+    qint64 m_newFileGroup;
 };
 // FileStampOf(path) for a path in the folder open as folder (null: looked up by the whole path).
 FileStamp FileStampIn(const FolderHandle *folder, const QString &path);

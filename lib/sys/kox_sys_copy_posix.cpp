@@ -358,9 +358,15 @@ void PreparedCopy::FileCopy::ApplyTimeAndMode()
     if (runsAsRoot()) {
         // The owner and group of the source; a copy that has them already (its folder may give it
         // another group) is not changed.
-        struct stat created;
-        const bool same = ::fstat(m_out, &created) == 0 && created.st_uid == m_sourceStat.st_uid
-            && created.st_gid == m_sourceStat.st_gid;
+        bool same = false;
+        if (m_facts.targetFolder && m_facts.targetFolder->NewFileGroup() >= 0) {
+            same = m_sourceStat.st_uid == ::geteuid()
+                && qint64(m_sourceStat.st_gid) == m_facts.targetFolder->NewFileGroup();
+        } else {
+            struct stat created;
+            same = ::fstat(m_out, &created) == 0 && created.st_uid == m_sourceStat.st_uid
+                && created.st_gid == m_sourceStat.st_gid;
+        }
         if (!same && ::fchown(m_out, m_sourceStat.st_uid, m_sourceStat.st_gid) != 0
             && !cannotHoldModes(errno))
             failWrite(errno);

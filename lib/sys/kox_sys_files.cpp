@@ -404,7 +404,11 @@ std::shared_ptr<const FolderHandle> FolderHandle::Open(const QString &folder, in
         *error = fd < 0 ? errno : 0;
     if (fd < 0)
         return nullptr;
-    return std::shared_ptr<const FolderHandle>(new FolderHandle(fd));
+    struct stat st;
+    qint64 group = -1;
+    if (::fstat(fd, &st) == 0)
+        group = (st.st_mode & S_ISGID) != 0 ? qint64(st.st_gid) : qint64(::getegid());
+    return std::shared_ptr<const FolderHandle>(new FolderHandle(fd, group));
 }
 
 FolderHandle::~FolderHandle()

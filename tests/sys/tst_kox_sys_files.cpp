@@ -100,6 +100,8 @@ private slots:
     void copyKeepsHoles_data();
     void copyKeepsHoles();
     void copyOfNameNearNameMax();
+    void preparedCopyThroughOpenFoldersKeepsOwnerAndGroup_data();
+    void preparedCopyThroughOpenFoldersKeepsOwnerAndGroup();
     void copyFileToHonoursOverwrite();
 
     void createDirectoryPath_data();
@@ -561,6 +563,52 @@ void TestKoxSysFiles::copyOfNameNearNameMax()
     QVERIFY(CopyFileKeepDate(m_root + u"src.txt"_s, m_root + longName));
     QCOMPARE(TestTree::readFile(m_root + longName), QByteArray("long"));
     QCOMPARE(entriesOf(m_root), QStringList({ longName, QStringLiteral("src.txt") }));
+}
+
+// Run as root, a copy takes its source's owner and group, also where its folder would give it another
+// group (set-group-ID) and where it would get them anyway (nothing to change).
+void TestKoxSysFiles::preparedCopyThroughOpenFoldersKeepsOwnerAndGroup_data()
+{
+    QTest::addColumn<int>("owner");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("setGroupFolder");
+    QTest::newRow("root's file, plain folder") << 0 << 0 << false;
+    QTest::newRow("root's file, folder passing on its group") << 0 << 0 << true;
+    QTest::newRow("another user's file") << 65534 << 65534 << false;
+    QTest::newRow("another user's file, folder passing on its group") << 65534 << 65534 << true;
+}
+
+void TestKoxSysFiles::preparedCopyThroughOpenFoldersKeepsOwnerAndGroup()
+{
+    QFETCH(int, owner);
+    QFETCH(int, group);
+    QFETCH(bool, setGroupFolder);
+    if (!runningAsRoot())
+        QSKIP("changing owners needs root");
+    const QString source = m_root + u"quelle/brief.txt"_s;
+    const QString folder = m_root + u"ziel/"_s;
+    QVERIFY(TestTree::createFile(source, "brief"));
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chown(QFile::encodeName(source).constData(), uid_t(owner), gid_t(group)), 0);
+    if (setGroupFolder) {
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), 0, 4242), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 02755), 0);
+    }
+    CopyFacts facts;
+    facts.sourceIsFile = true;
+    facts.targetMissing = true;
+    facts.sourceFolder = FolderHandle::Open(m_root + u"quelle/"_s);
+    facts.targetFolder = FolderHandle::Open(folder);
+    QVERIFY(facts.sourceFolder && facts.targetFolder);
+    PreparedCopy copy(source, folder + u"brief.txt"_s, facts);
+    QVERIFY(copy.Prepare());
+    copy.Commit();
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(folder + u"brief.txt"_s).constData(), &st), 0);
+    QCOMPARE(int(st.st_uid), owner);
+    QCOMPARE(int(st.st_gid), group);
+    QCOMPARE(int(st.st_mode & 0777), 0644);
+    QCOMPARE(TestTree::readFile(folder + u"brief.txt"_s), QByteArray("brief"));
 }
 
 void TestKoxSysFiles::copyFileToHonoursOverwrite()
