@@ -634,28 +634,6 @@ bool nameTaken(const QString &path)
 
 namespace detail {
 
-// Read once (the program never changes it): from /proc where it can, because asking umask() means
-// setting it, which would race with files created meanwhile on other threads.
-mode_t ProcessUmask()
-{
-    static const mode_t mask = [] {
-        if (FILE *status = std::fopen("/proc/self/status", "re")) {
-            char line[256];
-            unsigned value = 0;
-            bool found = false;
-            while (!found && std::fgets(line, sizeof line, status))
-                found = std::sscanf(line, "Umask: %o", &value) == 1;
-            std::fclose(status);
-            if (found)
-                return mode_t(value);
-        }
-        const mode_t m = ::umask(022);
-        ::umask(m);
-        return m;
-    }();
-    return mask;
-}
-
 bool MakeDirectoryChain(const QString &folder)
 {
     return QDir().mkpath(folder) && QFileInfo(folder).isDir();

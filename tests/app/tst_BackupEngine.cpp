@@ -1,5 +1,6 @@
 // The backup engine as its front ends see it: the events a run reports, in order, and its result.
 
+#include "EventRecorder.h"
 #include "engine/BackupRun.h"
 #include "support/TestTree.h"
 
@@ -27,35 +28,7 @@ int modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
-// Writes down every event; cancels after the given number of steps.
-class Recorder : public BackupListener
-{
-public:
-    QStringList events;
-    int cancelAfterSteps = -1;
-    int steps = 0;
-
-    bool CancelRequested() override { return cancelAfterSteps >= 0 && steps >= cancelAfterSteps; }
-    void FolderBegun(const QString &folder) override { events << u"begun "_s + folder; }
-    void BackupFolderSkipped() override { events << u"backup folder skipped"_s; }
-    void FolderListed(qsizetype count) override { events << u"listed %1"_s.arg(count); }
-    void FileStep() override
-    {
-        ++steps;
-        events << u"step"_s;
-    }
-    void FileCopied(const QString &target, bool replaced) override
-    {
-        events << (replaced ? u"replaced "_s : u"copied "_s) + target;
-    }
-    void FolderNotCreated(const QString &folder) override { events << u"not created "_s + folder; }
-    void SourceUnreadable(const QString &path, const QString &reason) override
-    {
-        events << u"unreadable "_s + path + u" ("_s + reason + u')';
-    }
-    void Cancelled() override { events << u"cancelled"_s; }
-    void Failed(const QString &error) override { events << u"failed "_s + error; }
-};
+using Recorder = kol::test::EventRecorder;
 
 } // namespace
 

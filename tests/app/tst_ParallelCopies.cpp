@@ -1,6 +1,7 @@
 // Copies made on several threads at once: the front end hears exactly what it hears from a run on one
 // thread, and the backup ends up the same, also when a copy fails or the run is cancelled on the way.
 
+#include "EventRecorder.h"
 #include "engine/BackupRun.h"
 #include "support/TestTree.h"
 
@@ -10,7 +11,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,58 +21,14 @@ using kol::test::TestTree;
 
 namespace {
 
-// Every event of a run, with the backup folder written as "<ziel>" so that runs into two backup
-// folders compare; cancels at the given step.
-class Recorder : public BackupListener
+// Every event of a run, the backup folder written as "<ziel>"; cancels at the given step.
+kol::test::EventRecorder recorderFor(const QString &backup, int cancelAtStep)
 {
-public:
-    Recorder(QString backup, int cancelAtStep)
-        : m_backup(std::move(backup))
-        , m_cancelAtStep(cancelAtStep)
-    { }
-
-    QStringList events;
-    int progressCalls = 0;
-
-    bool CancelRequested() override { return m_cancelAtStep >= 0 && m_steps >= m_cancelAtStep; }
-    void FolderBegun(const QString &folder) override { events << u"begun "_s + folder; }
-    void BackupFolderSkipped() override { events << u"backup folder skipped"_s; }
-    void FolderListed(qsizetype count) override { events << u"listed %1"_s.arg(count); }
-    void FileStep() override
-    {
-        ++m_steps;
-        events << u"step"_s;
-    }
-    void FileCopied(const QString &target, bool replaced) override
-    {
-        events << (replaced ? u"replaced "_s : u"copied "_s) + shown(target);
-    }
-    void VersionKept(const QString &target, const QString &version) override
-    {
-        events << u"kept "_s + shown(target) + u" in "_s + shown(version);
-    }
-    void FolderNotCreated(const QString &folder) override { events << u"not created "_s + shown(folder); }
-    void SourceUnreadable(const QString &path, const QString &reason) override
-    {
-        events << u"unreadable "_s + path + u" ("_s + reason + u')';
-    }
-    void CopyProgress(const QString &, qint64, qint64) override { ++progressCalls; }
-    void Cancelled() override { events << u"cancelled"_s; }
-    void Failed(const QString &error) override { events << u"failed "_s + shown(error); }
-
-    QString shown(const QString &text) const
-    {
-        // The run folder of the kept copies is named after the run's start.
-        static const QRegularExpression runFolder(u"Pelomar-Versionen/[^/]+/"_s);
-        QString out = text;
-        return out.replace(m_backup, u"<ziel>"_s).replace(runFolder, u"Pelomar-Versionen/<lauf>/"_s);
-    }
-
-private:
-    QString m_backup;
-    int m_cancelAtStep;
-    int m_steps = 0;
-};
+    kol::test::EventRecorder recorder;
+    recorder.backupFolder = backup;
+    recorder.cancelAfterSteps = cancelAtStep;
+    return recorder;
+}
 
 // What a run left: its events, its result and the files of the backup folder.
 struct Outcome
@@ -186,7 +142,7 @@ private:
             job.versionen = true;
             TBackupRun first(job);
             first.flushFileSystem = nullptr;
-            Recorder quiet(backup, -1);
+            kol::test::EventRecorder quiet = recorderFor(backup, -1);
             first.Run(quiet);
             // A later time for every call: runs within one two-second step would see nothing newer.
             static int touches = 0;
@@ -201,7 +157,7 @@ private:
             if (!out.error.isEmpty())
                 return out;
         }
-        Recorder recorder(backup, cancelAtStep);
+        kol::test::EventRecorder recorder = recorderFor(backup, cancelAtStep);
         TBackupRun run(job);
         run.flushFileSystem = nullptr;
         const RunResult r = run.Run(recorder);
@@ -209,14 +165,14 @@ private:
         out.copied = r.copied;
         out.unreadable = r.UnreadableLines();
         for (const QString &folder : r.foldersNotCreated)
-            out.foldersNotCreated << recorder.shown(folder);
+            out.foldersNotCreated << recorder.Shown(folder);
         out.versionsKept = r.versionsKept;
         out.cancelled = r.cancelled;
         out.failed = r.failed;
-        out.error = recorder.shown(r.error);
+        out.error = recorder.Shown(r.error);
         out.exit = r.Exit();
         for (const QString &file : filesBelow(backup))
-            out.backup << recorder.shown(u'/' + file);
+            out.backup << recorder.Shown(u'/' + file);
         return out;
     }
 
