@@ -280,8 +280,8 @@ void TBackupRun::copy(const QString &source, const QString &target, bool replace
         job->version = versionPathOf(target);
     // Files of up to a page are copied here: handing one to another thread costs more than its copy
     // (measured: 100,000 files of 0-2 KB 14 % faster so, 20,000 of 0.5 KB-1 MB 8 % slower).
-    constexpr qint64 poolFrom = 4 << 10;
-    if (!m_pool || (size < poolFrom && m_pending.empty())) {
+    constexpr qint64 kPoolFrom = 4 << 10;
+    if (!m_pool || (size < kPoolFrom && m_pending.empty())) {
         prepareCopy(*job, [this, &source](qint64 copied, qint64 total) {
             m_listener->CopyProgress(source, copied, total);
         });
@@ -312,7 +312,7 @@ void TBackupRun::copy(const QString &source, const QString &target, bool replace
     m_pendingBytes += size;
     m_inFlight.insert(inFlightKey(target));
     post(RunEvent { RunEvent::Kind::Copied, QString(), QString(), 0, job });
-    if (size < poolFrom)
+    if (size < kPoolFrom)
         m_pool->RunHere(*job); // put in place in its turn, after the copies before it
     else
         m_pool->Submit(std::move(job));

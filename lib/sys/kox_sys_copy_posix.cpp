@@ -29,6 +29,7 @@ using detail::CreateErrorText;
 using detail::NativePath;
 using detail::OpenErrorText;
 using detail::ReadErrorText;
+using detail::RunsAsRoot;
 using detail::SystemReason;
 using detail::WriteErrorText;
 
@@ -49,23 +50,17 @@ QByteArray temporaryNameFor(const QByteArray &name)
     return '.' + name.left(200) + '.' + QByteArray::number(hash, 16).rightJustified(16, '0') + suffix;
 }
 
-bool runsAsRoot()
-{
-    static const bool root = ::geteuid() == 0;
-    return root;
-}
-
 // Gives a file opened with O_TMPFILE the name path (relative to folder): with privileges by the
 // descriptor itself, else through /proc. 0, or the errno of the failure.
 int linkUnnamedFile(int fd, int folder, const QByteArray &path)
 {
-    if (runsAsRoot() && ::linkat(fd, "", folder, path.constData(), AT_EMPTY_PATH) == 0)
+    if (RunsAsRoot() && ::linkat(fd, "", folder, path.constData(), AT_EMPTY_PATH) == 0)
         return 0;
     const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, self.constData(), folder, path.constData(), AT_SYMLINK_FOLLOW) == 0)
         return 0;
     const int viaProc = errno;
-    if (viaProc != ENOENT || runsAsRoot())
+    if (viaProc != ENOENT || RunsAsRoot())
         return viaProc;
     if (::linkat(fd, "", folder, path.constData(), AT_EMPTY_PATH) == 0)
         return 0;
@@ -208,7 +203,7 @@ void PreparedCopy::FileCopy::OpenTemporaryTarget()
     m_modeSet = (finalMode & detail::ProcessUmask()) == 0;
     const mode_t createMode = m_modeSet ? finalMode : mode_t(S_IRUSR | S_IWUSR);
     // Linking an unnamed file needs /proc, or privileges.
-    static const bool canLinkUnnamed = ::access("/proc/self/fd", F_OK) == 0 || runsAsRoot();
+    static const bool canLinkUnnamed = ::access("/proc/self/fd", F_OK) == 0 || RunsAsRoot();
     if (!m_targetExists && canLinkUnnamed) {
         // A new target: an unnamed file in the target's folder, given the target's name when complete.
         // Saves the second change of the folder that a named temporary file costs; where the file
@@ -355,12 +350,12 @@ void PreparedCopy::FileCopy::ApplyTimeAndMode()
     // Without its time the copy would look newer than its source and hide later changes of it.
     if (::futimens(m_out, times) != 0)
         failWrite(errno);
-    if (runsAsRoot()) {
+    if (RunsAsRoot()) {
         // The owner and group of the source; a copy that has them already (its folder may give it
         // another group) is not changed.
         bool same = false;
         if (m_facts.targetFolder && m_facts.targetFolder->NewFileGroup() >= 0) {
-            same = m_sourceStat.st_uid == ::geteuid()
+            same = m_sourceStat.st_uid == 0 // root's own new file
                 && qint64(m_sourceStat.st_gid) == m_facts.targetFolder->NewFileGroup();
         } else {
             struct stat created;

@@ -292,6 +292,12 @@ bool makeDirectoryChain(const QByteArray &path)
 
 namespace detail {
 
+bool RunsAsRoot()
+{
+    static const bool root = ::geteuid() == 0;
+    return root;
+}
+
 // Read once (the program never changes it): from /proc where it can, because asking umask() means
 // setting it, which would race with files created meanwhile on other threads.
 mode_t ProcessUmask()
@@ -452,7 +458,6 @@ bool CreateMirroredDirectory(const QString &folder, const QString &sourceFolder)
     const QByteArray source = NativePath(IncludeBackslash(sourceFolder));
     // Folder k of the target mirrors the source folder with as many components cut off its end.
     const bool mirrors = target.endsWith(source);
-    static const bool asRoot = ::geteuid() == 0;
     std::reverse(missing.begin(), missing.end()); // made from the top down
     for (const qsizetype end : missing) {
         const QByteArray prefix = target.left(end);
@@ -466,7 +471,7 @@ bool CreateMirroredDirectory(const QString &folder, const QString &sourceFolder)
             const QByteArray modelPath = source.left(source.size() - rest);
             if (StatPath(modelPath, model) && S_ISDIR(model.st_mode)) {
                 mode = model.st_mode & 01777; // with the sticky bit: no more rights to delete than there
-                if (asRoot && ::chown(prefix.constData(), model.st_uid, model.st_gid) != 0) { }
+                if (detail::RunsAsRoot() && ::chown(prefix.constData(), model.st_uid, model.st_gid) != 0) { }
             }
         }
         if (::chmod(prefix.constData(), mode | S_IRWXU) != 0) { } // a file system without modes keeps its own

@@ -37,6 +37,8 @@ QString WriteErrorText(const QString &file, const QString &reason);
 #ifndef Q_OS_WIN
 // The system's reason for an error number, in the language of the locale when it has one.
 QString SystemReason(int error);
+// The process runs as root (read once).
+bool RunsAsRoot();
 // The process's file-creation mask.
 mode_t ProcessUmask();
 // The bytes of a path for the system calls (EncodePath, with a shortcut for plain ASCII).
